@@ -1,0 +1,61 @@
+// The operations every generated type shares that need no code of their own: decoding into
+// a Result, decoding from text, max and min, and the generic view.
+#pragma once
+
+#include <string_view>
+
+#include "Language/LSP/Protocol/Core/Codec.hpp"
+#include "Language/LSP/Protocol/Core/Generic.hpp"
+#include "Language/LSP/Protocol/Json/Parse.hpp"
+
+namespace corvane {
+
+// Decodes a JSON value as T (any protocol type, or a list, optional or union of them).
+template <class T>
+Result<T> parseJSON(const Value& v) {
+    json::Decoder d;
+    T out{};
+    if (core::Codec<T>::decode(v, out, d)) return out;
+    return d.takeFailure();
+}
+
+template <class T>
+Result<std::vector<T>> parseJSONList(const Value& v) { return parseJSON<std::vector<T>>(v); }
+
+// Parses JSON text and decodes it as T; a parse error is a failure at the root.
+template <class T>
+Result<T> decode(std::string_view text) {
+    auto parsed = json::parse(text);
+    if (auto* error = std::get_if<json::ParseError>(&parsed)) return Failure{error->message, "$"};
+    return parseJSON<T>(std::get<Value>(parsed));
+}
+
+// The JSON text of any protocol value (or list, optional or union of them).
+template <class T>
+std::string encode(const T& x) {
+    std::string out;
+    core::Codec<T>::write(out, x);
+    return out;
+}
+
+// max of two equal values is the second, min the first.
+template <class T>
+    requires core::Described<T>
+const T& max(const T& a, const T& b) { return core::Codec<T>::order(b, a) < 0 ? a : b; }
+template <class T>
+    requires core::Described<T>
+const T& min(const T& a, const T& b) { return core::Codec<T>::order(b, a) < 0 ? b : a; }
+
+template <class T>
+    requires core::Described<T>
+core::Rep<T> from(const T& x) { return core::from(x); }
+template <class T>
+    requires core::Described<T>
+T to(const core::Rep<T>& rep) { return core::to<T>(rep); }
+
+// Evaluates every part of a value. Values are always built complete, so there is nothing
+// left to do; kept so generic code can ask for it.
+template <class T>
+void rnf(const T&) {}
+
+}  // namespace corvane

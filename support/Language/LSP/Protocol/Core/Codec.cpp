@@ -1,0 +1,109 @@
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "Language/LSP/Protocol/Core/Codec.hpp"
+
+namespace corvane::core {
+
+void writeInt(std::string& out, std::int64_t i) {
+    char buf[24];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, i).ptr);
+}
+
+void writeUInt(std::string& out, std::uint64_t u) {
+    char buf[24];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, u).ptr);
+}
+
+namespace {
+
+// Why a number is not an integer in [lo, hi], or empty when it is.
+template <class I>
+bool integerIn(const Value& v, I& out, std::string_view what, Decoder& d) {
+    if (!v.isNumber()) return d.failMismatch(what, "Number", v);
+    const json::Number& n = v.asNumber();
+    auto outOfRange = [&] {
+        std::string m = "parsing ";
+        m += what;
+        m += " failed, the number ";
+        json::writeNumber(m, n);
+        m += " is outside its range";
+        return d.fail(std::move(m));
+    };
+    switch (n.repr()) {
+    case json::Number::Repr::Int:
+        if (n.asInt() < static_cast<std::int64_t>(std::numeric_limits<I>::min()) ||
+            (n.asInt() > 0 && static_cast<std::uint64_t>(n.asInt()) > std::numeric_limits<I>::max()))
+            return outOfRange();
+        out = static_cast<I>(n.asInt());
+        return true;
+    case json::Number::Repr::UInt:
+        if (n.asUInt() > std::numeric_limits<I>::max()) return outOfRange();
+        out = static_cast<I>(n.asUInt());
+        return true;
+    case json::Number::Repr::Double: {
+        std::string m = "parsing ";
+        m += what;
+        m += " failed, the number ";
+        json::writeNumber(m, n);
+        m += " is not an integer";
+        return d.fail(std::move(m));
+    }
+    case json::Number::Repr::Big: return outOfRange();
+    }
+    return outOfRange();
+}
+
+}  // namespace
+
+bool decodeInt32(const Value& v, Int32& out, Decoder& d) { return integerIn(v, out, "Int32", d); }
+bool decodeUInt(const Value& v, UInt& out, Decoder& d) { return integerIn(v, out, "UInt", d); }
+
+Value encodeFloat(Float x) {
+    if (!std::isfinite(x)) return Value(static_cast<double>(x));
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, x);
+    return Value(std::strtod(std::string(buf, r.ptr).c_str(), nullptr));
+}
+
+void renderFloat(std::string& out, int prec, Float x) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, x);
+    parenthesised(out, std::signbit(x) && prec > 6, [&] { out.append(buf, r.ptr); });
+}
+
+bool decodeFloat(const Value& v, Float& out, Decoder& d) {
+    if (!v.isNumber()) return d.failMismatch("Float", "Number", v);
+    const double x = v.asNumber().approx();
+    if (!std::isfinite(static_cast<float>(x))) {
+        std::string m = "parsing Float failed, the number ";
+        json::writeNumber(m, v.asNumber());
+        m += " is outside its range";
+        return d.fail(std::move(m));
+    }
+    out = static_cast<float>(x);
+    return true;
+}
+
+std::strong_ordering orderFloat(Float a, Float b) {
+    const bool na = std::isnan(a), nb = std::isnan(b);
+    if (na || nb) return na <=> nb;  // every NaN is equal to every other and after all numbers
+    if (a < b) return std::strong_ordering::less;
+    if (b < a) return std::strong_ordering::greater;
+    return std::strong_ordering::equal;  // includes -0 and 0
+}
+
+std::size_t likeness(const Value& reencoded, const Value& input) {
+    if (reencoded == input) return exactLikeness;
+    if (!reencoded.isObject() || !input.isObject()) return 0;
+    std::size_t same = 0;
+    for (const auto& [key, value] : input.asObject()) {
+        const Value* mine = reencoded.asObject().find(key);
+        if (mine != nullptr && *mine == value) ++same;
+    }
+    return same;
+}
+
+}  // namespace corvane::core

@@ -1,0 +1,488 @@
+// Codec<T>: every operation of the library for one field type, in one place. The primary
+// template serves the generated types by calling their own operations (found by
+// argument-dependent lookup, defined once in each type's source); the specialisations below
+// serve the common vocabulary and the containers, each following the protocol's
+// conventions for JSON, rendering, equality, order and hashing.
+#pragma once
+
+#include <cmath>
+#include <compare>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Language/LSP/Protocol/Core/Meta.hpp"
+#include "Language/LSP/Protocol/Hashing.hpp"
+#include "Language/LSP/Protocol/Json/Decode.hpp"
+#include "Language/LSP/Protocol/Json/Value.hpp"
+#include "Language/LSP/Protocol/Types/Common.hpp"
+
+namespace corvane {
+
+// The hook through which the core decodes a generated type; defined per type.
+// (Declared here so the call below is always a dependent call found by lookup.)
+
+namespace core {
+
+using json::Decoder;
+
+// Renders "(" ... ")" around f's output when the precedence asks for it.
+template <class F>
+void parenthesised(std::string& out, bool paren, F&& f) {
+    if (paren) out += '(';
+    f();
+    if (paren) out += ')';
+}
+
+inline std::strong_ordering orderBytes(std::string_view a, std::string_view b) {
+    const int c = a.compare(b);  // char_traits<char> compares bytes as unsigned values
+    return c < 0 ? std::strong_ordering::less : c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
+}
+
+// ---- generated types: their own operations ------------------------------------------------
+
+template <class T>
+struct Codec {
+    static constexpr bool admitsNull = false;
+    static Value encode(const T& x) { return toJSON(x); }
+    static void write(std::string& out, const T& x) { toEncoding(out, x); }
+    static bool decode(const Value& v, T& out, Decoder& d) { return parseJSONInto(v, out, d); }
+    static void render(std::string& out, int prec, const T& x) { showsPrec(out, prec, x); }
+    static bool equal(const T& a, const T& b) { return a == b; }
+    static std::strong_ordering order(const T& a, const T& b) { return compare(a, b); }
+    static std::uint64_t hash(std::uint64_t s, const T& x) { return hashWithSalt(s, x); }
+};
+
+// ---- leaves -------------------------------------------------------------------------------
+
+template <>
+struct Codec<Text> {
+    static constexpr bool admitsNull = false;
+    static Value encode(const Text& x) { return Value(x); }
+    static void write(std::string& out, const Text& x) { json::writeString(out, x); }
+    static bool decode(const Value& v, Text& out, Decoder& d) {
+        if (!v.isString()) return d.failMismatch("Text", "String", v);
+        out = v.asString();
+        return true;
+    }
+    // The quoted rendering shares the JSON writer's escapes.
+    static void render(std::string& out, int, const Text& x) { json::writeString(out, x); }
+    static bool equal(const Text& a, const Text& b) { return a == b; }
+    static std::strong_ordering order(const Text& a, const Text& b) { return orderBytes(a, b); }
+    static std::uint64_t hash(std::uint64_t s, const Text& x) { return hashing::text(s, x); }
+};
+
+template <>
+struct Codec<Uri> {
+    static constexpr bool admitsNull = false;
+    static Value encode(const Uri& x) { return Value(x.text); }
+    static void write(std::string& out, const Uri& x) { json::writeString(out, x.text); }
+    // Any JSON string is an address, kept unchanged.
+    static bool decode(const Value& v, Uri& out, Decoder& d) { return Codec<Text>::decode(v, out.text, d); }
+    static void render(std::string& out, int, const Uri& x) { json::writeString(out, x.text); }
+    static bool equal(const Uri& a, const Uri& b) { return a.text == b.text; }
+    static std::strong_ordering order(const Uri& a, const Uri& b) { return orderBytes(a.text, b.text); }
+    static std::uint64_t hash(std::uint64_t s, const Uri& x) { return hashing::text(s, x.text); }
+};
+
+template <>
+struct Codec<Bool> {
+    static constexpr bool admitsNull = false;
+    static Value encode(Bool x) { return Value(x); }
+    static void write(std::string& out, Bool x) { out += x ? "true" : "false"; }
+    static bool decode(const Value& v, Bool& out, Decoder& d) {
+        if (!v.isBool()) return d.failMismatch("Bool", "Boolean", v);
+        out = v.asBool();
+        return true;
+    }
+    static void render(std::string& out, int, Bool x) { out += x ? "True" : "False"; }
+    static bool equal(Bool a, Bool b) { return a == b; }
+    static std::strong_ordering order(Bool a, Bool b) { return a <=> b; }
+    static std::uint64_t hash(std::uint64_t s, Bool x) { return hashing::mix(s, x ? 1 : 0); }
+};
+
+// Integers: decoding refuses fractions and values out of range instead of wrapping.
+bool decodeInt32(const Value& v, Int32& out, Decoder& d);
+bool decodeUInt(const Value& v, UInt& out, Decoder& d);
+void writeInt(std::string& out, std::int64_t i);
+void writeUInt(std::string& out, std::uint64_t u);
+
+template <>
+struct Codec<Int32> {
+    static constexpr bool admitsNull = false;
+    static Value encode(Int32 x) { return Value(std::int64_t{x}); }
+    static void write(std::string& out, Int32 x) { writeInt(out, x); }
+    static bool decode(const Value& v, Int32& out, Decoder& d) { return decodeInt32(v, out, d); }
+    // A negative number is parenthesised where it stands as an argument (precedence above 6).
+    static void render(std::string& out, int prec, Int32 x) {
+        parenthesised(out, x < 0 && prec > 6, [&] { writeInt(out, x); });
+    }
+    static bool equal(Int32 a, Int32 b) { return a == b; }
+    static std::strong_ordering order(Int32 a, Int32 b) { return a <=> b; }
+    static std::uint64_t hash(std::uint64_t s, Int32 x) {
+        return hashing::mix(s, static_cast<std::uint64_t>(static_cast<std::int64_t>(x)));
+    }
+};
+
+template <>
+struct Codec<UInt> {
+    static constexpr bool admitsNull = false;
+    static Value encode(UInt x) { return Value(x); }
+    static void write(std::string& out, UInt x) { writeUInt(out, x); }
+    static bool decode(const Value& v, UInt& out, Decoder& d) { return decodeUInt(v, out, d); }
+    static void render(std::string& out, int, UInt x) { writeUInt(out, x); }
+    static bool equal(UInt a, UInt b) { return a == b; }
+    static std::strong_ordering order(UInt a, UInt b) { return a <=> b; }
+    static std::uint64_t hash(std::uint64_t s, UInt x) { return hashing::mix(s, x); }
+};
+
+// Single-precision floats (colour components). The JSON number is the shortest decimal
+// that reads back as the same float, so 0.1f is written 0.1. Equality treats -0 and 0 as
+// equal and every NaN as equal to every other, so that equality, order and hash agree.
+Value encodeFloat(Float x);
+void renderFloat(std::string& out, int prec, Float x);
+bool decodeFloat(const Value& v, Float& out, Decoder& d);
+std::strong_ordering orderFloat(Float a, Float b);
+
+template <>
+struct Codec<Float> {
+    static constexpr bool admitsNull = false;
+    static Value encode(Float x) { return encodeFloat(x); }
+    static void write(std::string& out, Float x) { json::write(out, encodeFloat(x)); }
+    static bool decode(const Value& v, Float& out, Decoder& d) { return decodeFloat(v, out, d); }
+    static void render(std::string& out, int prec, Float x) { renderFloat(out, prec, x); }
+    static bool equal(Float a, Float b) { return orderFloat(a, b) == 0; }
+    static std::strong_ordering order(Float a, Float b) { return orderFloat(a, b); }
+    static std::uint64_t hash(std::uint64_t s, Float x) { return hashing::float32(s, x); }
+};
+
+template <>
+struct Codec<Null> {
+    static constexpr bool admitsNull = true;
+    static Value encode(Null) { return Value(); }
+    static void write(std::string& out, Null) { out += "null"; }
+    static bool decode(const Value& v, Null&, Decoder& d) { return v.isNull() || d.failMismatch("Null", "Null", v); }
+    static void render(std::string& out, int, Null) { out += "Null"; }
+    static bool equal(Null, Null) { return true; }
+    static std::strong_ordering order(Null, Null) { return std::strong_ordering::equal; }
+    static std::uint64_t hash(std::uint64_t s, Null) { return hashing::mix(s, 0); }
+};
+
+// An untyped value: any JSON, kept and written back unchanged.
+template <>
+struct Codec<Value> {
+    static constexpr bool admitsNull = true;
+    static Value encode(const Value& x) { return x; }
+    static void write(std::string& out, const Value& x) { json::write(out, x); }
+    static bool decode(const Value& v, Value& out, Decoder&) {
+        out = v;
+        return true;
+    }
+    static void render(std::string& out, int prec, const Value& x) { json::showsPrec(out, prec, x); }
+    static bool equal(const Value& a, const Value& b) { return a == b; }
+    static std::strong_ordering order(const Value& a, const Value& b) { return json::compare(a, b); }
+    static std::uint64_t hash(std::uint64_t s, const Value& x) { return json::hashWithSalt(s, x); }
+};
+
+// An untyped object: any JSON object, kept unchanged.
+template <>
+struct Codec<JsonObject> {
+    static constexpr bool admitsNull = false;
+    static Value encode(const JsonObject& x) { return Value(x); }
+    static void write(std::string& out, const JsonObject& x) { json::write(out, Value(x)); }
+    static bool decode(const Value& v, JsonObject& out, Decoder& d) {
+        if (!v.isObject()) return d.failMismatch("Object", "Object", v);
+        out = v.asObject();
+        return true;
+    }
+    static void render(std::string& out, int prec, const JsonObject& x) { json::showsPrec(out, prec, Value(x)); }
+    static bool equal(const JsonObject& a, const JsonObject& b) { return a == b; }
+    static std::strong_ordering order(const JsonObject& a, const JsonObject& b) { return json::compare(Value(a), Value(b)); }
+    static std::uint64_t hash(std::uint64_t s, const JsonObject& x) { return json::hashWithSalt(s, Value(x)); }
+};
+
+// The empty anonymous record: written {}, read from any object, equal to every other.
+template <>
+struct Codec<Empty> {
+    static constexpr bool admitsNull = false;
+    static Value encode(Empty) { return Value(JsonObject()); }
+    static void write(std::string& out, Empty) { out += "{}"; }
+    static bool decode(const Value& v, Empty&, Decoder& d) { return v.isObject() || d.failMismatch("{}", "Object", v); }
+    static void render(std::string& out, int, Empty) { out += "{}"; }
+    static bool equal(Empty, Empty) { return true; }
+    static std::strong_ordering order(Empty, Empty) { return std::strong_ordering::equal; }
+    static std::uint64_t hash(std::uint64_t s, Empty) { return hashing::mix(s, 0); }
+};
+
+// A literal text: takes no part in equality and order, but is hashed by its characters.
+template <FixedText S>
+struct Codec<Lit<S>> {
+    static constexpr bool admitsNull = false;
+    static Value encode(Lit<S>) { return Value(Lit<S>::text); }
+    static void write(std::string& out, Lit<S>) { json::writeString(out, Lit<S>::text); }
+    static bool decode(const Value& v, Lit<S>&, Decoder& d) {
+        if (v.isString() && v.asString() == Lit<S>::text) return true;
+        std::string m = "expected the text ";
+        json::writeString(m, Lit<S>::text);
+        m += ", but encountered ";
+        json::write(m, v);
+        return d.fail(std::move(m));
+    }
+    static void render(std::string& out, int, Lit<S>) { out += Lit<S>::text; }
+    static bool equal(Lit<S>, Lit<S>) { return true; }
+    static std::strong_ordering order(Lit<S>, Lit<S>) { return std::strong_ordering::equal; }
+    static std::uint64_t hash(std::uint64_t s, Lit<S>) { return hashing::chars(s, Lit<S>::text); }
+};
+
+// ---- containers ---------------------------------------------------------------------------
+
+template <class T>
+struct Codec<std::optional<T>> {
+    static constexpr bool admitsNull = false;
+    static void render(std::string& out, int prec, const std::optional<T>& x) {
+        if (!x) {
+            out += "Nothing";
+            return;
+        }
+        parenthesised(out, prec >= 11, [&] {
+            out += "Just ";
+            Codec<T>::render(out, 11, *x);
+        });
+    }
+    static bool equal(const std::optional<T>& a, const std::optional<T>& b) {
+        return a.has_value() == b.has_value() && (!a || Codec<T>::equal(*a, *b));
+    }
+    static std::strong_ordering order(const std::optional<T>& a, const std::optional<T>& b) {
+        if (!a || !b) return a.has_value() <=> b.has_value();
+        return Codec<T>::order(*a, *b);
+    }
+    static std::uint64_t hash(std::uint64_t s, const std::optional<T>& x) {
+        return x ? Codec<T>::hash(hashing::mix(s, hashing::presentMark), *x) : hashing::mix(s, 0);
+    }
+};
+
+template <class T>
+struct Codec<std::vector<T>> {
+    static constexpr bool admitsNull = false;
+    static Value encode(const std::vector<T>& xs) {
+        json::Array a;
+        a.reserve(xs.size());
+        for (const T& x : xs) a.push_back(Codec<T>::encode(x));
+        return Value(std::move(a));
+    }
+    static void write(std::string& out, const std::vector<T>& xs) {
+        out += '[';
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            if (i) out += ',';
+            Codec<T>::write(out, xs[i]);
+        }
+        out += ']';
+    }
+    static bool decode(const Value& v, std::vector<T>& out, Decoder& d) {
+        if (!v.isArray()) return d.failMismatch("[]", "Array", v);
+        const json::Array& items = v.asArray();
+        out.clear();
+        out.reserve(items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            json::Enter at(d, i);
+            if (!Codec<T>::decode(items[i], out.emplace_back(), d)) return false;
+        }
+        return true;
+    }
+    static void render(std::string& out, int, const std::vector<T>& xs) {
+        out += '[';
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            if (i) out += ',';
+            Codec<T>::render(out, 0, xs[i]);
+        }
+        out += ']';
+    }
+    static bool equal(const std::vector<T>& a, const std::vector<T>& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!Codec<T>::equal(a[i], b[i])) return false;
+        return true;
+    }
+    static std::strong_ordering order(const std::vector<T>& a, const std::vector<T>& b) {
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+            if (auto c = Codec<T>::order(a[i], b[i]); c != 0) return c;
+        return a.size() <=> b.size();
+    }
+    static std::uint64_t hash(std::uint64_t s, const std::vector<T>& xs) {
+        for (const T& x : xs) s = Codec<T>::hash(s, x);
+        return hashing::finishList(s, xs.size());
+    }
+};
+
+// How a map key becomes a JSON member name and back: a text, an address, or a generated
+// wrapper around a text (ChangeAnnotationIdentifier).
+template <class K>
+struct Key {
+    static const Text& text(const K& k) { return k.value; }
+    static K fromText(const Text& t) { return K{t}; }
+};
+template <>
+struct Key<Text> {
+    static const Text& text(const Text& k) { return k; }
+    static Text fromText(const Text& t) { return t; }
+};
+template <>
+struct Key<Uri> {
+    static const Text& text(const Uri& k) { return k.text; }
+    static Uri fromText(const Text& t) { return Uri(t); }
+};
+
+template <class K, class V>
+struct Codec<std::map<K, V>> {
+    using M = std::map<K, V>;
+    static constexpr bool admitsNull = false;
+    static Value encode(const M& m) {
+        std::vector<json::Member> members;
+        members.reserve(m.size());
+        for (const auto& [k, v] : m) members.emplace_back(Key<K>::text(k), Codec<V>::encode(v));
+        return Value(JsonObject::fromMembers(std::move(members)));
+    }
+    static void write(std::string& out, const M& m) {
+        // Members go out in the JSON facility's key order, which is the map's order only when
+        // keys compare like texts; sort a view of them to be sure.
+        std::vector<const typename M::value_type*> entries;
+        entries.reserve(m.size());
+        for (const auto& e : m) entries.push_back(&e);
+        std::sort(entries.begin(), entries.end(),
+                  [](auto* a, auto* b) { return Key<K>::text(a->first) < Key<K>::text(b->first); });
+        out += '{';
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (i) out += ',';
+            json::writeString(out, Key<K>::text(entries[i]->first));
+            out += ':';
+            Codec<V>::write(out, entries[i]->second);
+        }
+        out += '}';
+    }
+    static bool decode(const Value& v, M& out, Decoder& d) {
+        if (!v.isObject()) return d.failMismatch("Map", "Object", v);
+        out.clear();
+        for (const auto& [k, item] : v.asObject()) {
+            json::Enter at(d, std::string_view(k));
+            V decoded{};
+            if (!Codec<V>::decode(item, decoded, d)) return false;
+            out.emplace(Key<K>::fromText(k), std::move(decoded));
+        }
+        return true;
+    }
+    static void render(std::string& out, int prec, const M& m) {
+        parenthesised(out, prec >= 11, [&] {
+            out += "fromList [";
+            bool first = true;
+            for (const auto& [k, v] : m) {
+                if (!first) out += ',';
+                first = false;
+                out += '(';
+                Codec<K>::render(out, 0, k);
+                out += ',';
+                Codec<V>::render(out, 0, v);
+                out += ')';
+            }
+            out += ']';
+        });
+    }
+    static bool equal(const M& a, const M& b) {
+        if (a.size() != b.size()) return false;
+        for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+            if (!Codec<K>::equal(i->first, j->first) || !Codec<V>::equal(i->second, j->second)) return false;
+        return true;
+    }
+    static std::strong_ordering order(const M& a, const M& b) {
+        auto i = a.begin(), j = b.begin();
+        for (; i != a.end() && j != b.end(); ++i, ++j) {
+            if (auto c = Codec<K>::order(i->first, j->first); c != 0) return c;
+            if (auto c = Codec<V>::order(i->second, j->second); c != 0) return c;
+        }
+        return a.size() <=> b.size();
+    }
+    static std::uint64_t hash(std::uint64_t s, const M& m) {
+        for (const auto& [k, v] : m) s = Codec<V>::hash(Codec<K>::hash(s, k), v);
+        return hashing::finishList(s, m.size());
+    }
+};
+
+// Decodes one alternative speculatively: on failure the decoder's failure is left for the
+// caller to collect and the path is as it was.
+template <class T>
+std::optional<T> attempt(const Value& v, Decoder& d) {
+    T out{};
+    if (Codec<T>::decode(v, out, d)) return out;
+    return std::nullopt;
+}
+
+// How far a decoded alternative's JSON reproduces the input: exact, or the number of the
+// input object's members it writes back unchanged. Used to pick between two alternatives
+// that both decode, so that neither an annotation nor a range is lost.
+std::size_t likeness(const Value& reencoded, const Value& input);
+inline constexpr std::size_t exactLikeness = static_cast<std::size_t>(-1);
+
+template <class A, class B>
+struct Codec<Or<A, B>> {
+    using U = Or<A, B>;
+    static constexpr bool admitsNull = Codec<A>::admitsNull || Codec<B>::admitsNull;
+    static Value encode(const U& x) { return x.isLeft() ? Codec<A>::encode(x.left()) : Codec<B>::encode(x.right()); }
+    static void write(std::string& out, const U& x) {
+        if (x.isLeft()) Codec<A>::write(out, x.left());
+        else Codec<B>::write(out, x.right());
+    }
+    // Both alternatives are tried. When both decode, the one whose JSON gives the input back
+    // wins (an annotated edit is also a plain edit, a partial change also a whole one); if
+    // neither gives it back exactly, the one that reproduces more of the input's members wins,
+    // and the left one on a tie.
+    static bool decode(const Value& v, U& out, Decoder& d) {
+        std::optional<A> left = attempt<A>(v, d);
+        std::size_t leftLikeness = 0;
+        if (left) {
+            leftLikeness = likeness(Codec<A>::encode(*left), v);
+            if (leftLikeness == exactLikeness) return take(out, InL(std::move(*left)));
+        }
+        Failure leftFailure = left ? Failure{} : d.takeFailure();
+        std::optional<B> right = attempt<B>(v, d);
+        if (!right) {
+            if (left) return take(out, InL(std::move(*left)));
+            Failure rightFailure = d.takeFailure();
+            return d.fail("no alternative matched: " + leftFailure.message + " (at " + leftFailure.path + "); " +
+                          rightFailure.message + " (at " + rightFailure.path + ")");
+        }
+        if (left && likeness(Codec<B>::encode(*right), v) <= leftLikeness) return take(out, InL(std::move(*left)));
+        return take(out, InR(std::move(*right)));
+    }
+    static void render(std::string& out, int prec, const U& x) {
+        parenthesised(out, prec >= 11, [&] {
+            if (x.isLeft()) {
+                out += "InL ";
+                Codec<A>::render(out, 11, x.left());
+            } else {
+                out += "InR ";
+                Codec<B>::render(out, 11, x.right());
+            }
+        });
+    }
+    static bool equal(const U& a, const U& b) {
+        if (a.isLeft() != b.isLeft()) return false;
+        return a.isLeft() ? Codec<A>::equal(a.left(), b.left()) : Codec<B>::equal(a.right(), b.right());
+    }
+    static std::strong_ordering order(const U& a, const U& b) {
+        if (a.isLeft() != b.isLeft()) return a.isLeft() ? std::strong_ordering::less : std::strong_ordering::greater;
+        return a.isLeft() ? Codec<A>::order(a.left(), b.left()) : Codec<B>::order(a.right(), b.right());
+    }
+    static std::uint64_t hash(std::uint64_t s, const U& x) {
+        return x.isLeft() ? Codec<A>::hash(hashing::mix(s, 0), x.left()) : Codec<B>::hash(hashing::mix(s, 1), x.right());
+    }
+
+private:
+    template <class Tag>
+    static bool take(U& out, Tag tag) {
+        out = U(std::move(tag));
+        return true;
+    }
+};
+
+}  // namespace core
+}  // namespace corvane

@@ -1,0 +1,138 @@
+// Every operation of an enumeration, derived from Meta<E>::members (declaration order, with
+// wire values). Closed enumerations are C++ enumerations whose values are the declaration
+// positions; open ones are core::OpenEnum values that may hold a custom base value.
+// Equality, order, hash and the generic view go by declaration position; JSON by wire value.
+#pragma once
+
+#include <optional>
+
+#include "Language/LSP/Protocol/Core/Codec.hpp"
+
+namespace corvane::core {
+
+template <class E>
+using Base = typename Meta<E>::Base;
+
+template <class E>
+inline constexpr bool isOpen = Meta<E>::shape == Shape::OpenEnum;
+
+template <class E>
+std::size_t position(const E& e) {
+    if constexpr (isOpen<E>) return e.position();
+    else return static_cast<std::size_t>(e);
+}
+
+template <class E>
+E named(std::size_t position) {
+    if constexpr (isOpen<E>) return E::named(static_cast<std::uint16_t>(position));
+    else return static_cast<E>(position);
+}
+
+template <class E>
+bool isCustom(const E& e) {
+    if constexpr (isOpen<E>) return e.isCustom();
+    else return false;
+}
+
+// The wire value of a member.
+template <class E>
+Base<E> toBase(const E& e) {
+    if (isCustom(e)) {
+        if constexpr (isOpen<E>) return e.customValue();
+    }
+    return Base<E>(Meta<E>::members[position(e)].wire);
+}
+
+// The named member with this wire value, if any. Text matches byte for byte.
+template <class E>
+std::optional<E> lookup(const Base<E>& b) {
+    const auto& members = Meta<E>::members;
+    for (std::size_t i = 0; i < members.size(); ++i)
+        if (members[i].wire == b) return named<E>(i);
+    return std::nullopt;
+}
+
+// A named member, or (open enumerations only) the custom member holding the value.
+template <class E>
+std::optional<E> fromBase(const Base<E>& b) {
+    if (auto e = lookup<E>(b)) return e;
+    if constexpr (isOpen<E>) return E::custom(b);
+    else return std::nullopt;
+}
+
+template <class E>
+Value enumToJSON(const E& e) { return Codec<Base<E>>::encode(toBase(e)); }
+
+template <class E>
+void enumWrite(std::string& out, const E& e) {
+    if (isCustom(e)) {
+        if constexpr (isOpen<E>) Codec<Base<E>>::write(out, e.customValue());
+        return;
+    }
+    const auto& wire = Meta<E>::members[position(e)].wire;
+    if constexpr (std::is_same_v<Base<E>, Text>) json::writeString(out, wire);
+    else Codec<Base<E>>::write(out, wire);
+}
+
+// The base value is decoded first (its failure passes through unchanged); a value a closed
+// enumeration does not list fails with "unrecognized enum value " and the value's rendering.
+template <class E>
+bool enumDecode(const Value& v, E& out, Decoder& d) {
+    Base<E> b{};
+    if (!Codec<Base<E>>::decode(v, b, d)) return false;
+    if (auto e = fromBase<E>(b)) {
+        out = std::move(*e);
+        return true;
+    }
+    std::string m = "unrecognized enum value ";
+    Codec<Base<E>>::render(m, 0, b);
+    return d.fail(std::move(m));
+}
+
+template <class E>
+void enumRender(std::string& out, int prec, const E& e) {
+    if (!isCustom(e)) {
+        out += Meta<E>::members[position(e)].label;
+        return;
+    }
+    if constexpr (isOpen<E>) {
+        parenthesised(out, prec >= 11, [&] {
+            out += Meta<E>::name;
+            out += "_Custom ";
+            Codec<Base<E>>::render(out, 11, e.customValue());
+        });
+    }
+}
+
+template <class E>
+bool enumEqual(const E& a, const E& b) {
+    if (position(a) != position(b)) return false;
+    if constexpr (isOpen<E>) return !a.isCustom() || a.customValue() == b.customValue();
+    else return true;
+}
+
+template <class E>
+std::strong_ordering enumOrder(const E& a, const E& b) {
+    if (auto c = position(a) <=> position(b); c != 0) return c;
+    if constexpr (isOpen<E>) {
+        if (a.isCustom()) return Codec<Base<E>>::order(a.customValue(), b.customValue());
+    }
+    return std::strong_ordering::equal;
+}
+
+// A named member mixes its position and then 0; a single-member enumeration mixes 0 only;
+// a custom member mixes its position and then hashes its payload.
+template <class E>
+std::uint64_t enumHash(std::uint64_t s, const E& e) {
+    if constexpr (Meta<E>::members.size() == 1 && !isOpen<E>) {
+        return hashing::mix(s, 0);
+    } else {
+        s = hashing::mix(s, position(e));
+        if (isCustom(e)) {
+            if constexpr (isOpen<E>) return Codec<Base<E>>::hash(s, e.customValue());
+        }
+        return hashing::mix(s, 0);
+    }
+}
+
+}  // namespace corvane::core

@@ -1,0 +1,95 @@
+// The description every generated type gives of itself: Meta<T>. The generic core derives
+// every operation of a type from it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+
+#include "Language/LSP/Protocol/Types/Common.hpp"
+
+namespace corvane {
+
+// Specialised by each generated type.
+template <class T>
+struct Meta;
+
+namespace core {
+
+enum class Shape { Record, Wrapper, Enum, OpenEnum };
+
+// One field of a record: its selector name (for rendering), its JSON member name and where
+// it lives. Whether it is optional follows from its type (std::optional).
+template <class C, class T>
+struct Field {
+    using Type = T;
+    std::string_view label;
+    std::string_view key;
+    T C::*member;
+};
+template <class C, class T>
+Field(std::string_view, std::string_view, T C::*) -> Field<C, T>;
+
+// How an enumeration's base type is held in a constant table.
+template <class B>
+using Wire = std::conditional_t<std::is_same_v<B, Text>, std::string_view, B>;
+
+template <class B>
+struct EnumMember {
+    std::string_view label;  // "MessageType_Error"
+    Wire<B> wire;            // 1
+};
+
+template <class T>
+concept Described = requires { Meta<T>::shape; };
+
+template <class T>
+inline constexpr bool isRecord = [] {
+    if constexpr (Described<T>) return Meta<T>::shape == Shape::Record;
+    else return false;
+}();
+template <class T>
+inline constexpr bool isWrapper = [] {
+    if constexpr (Described<T>) return Meta<T>::shape == Shape::Wrapper;
+    else return false;
+}();
+template <class T>
+inline constexpr bool isEnum = [] {
+    if constexpr (Described<T>) return Meta<T>::shape == Shape::Enum || Meta<T>::shape == Shape::OpenEnum;
+    else return false;
+}();
+
+// The value of an open enumeration: a named member (by declaration position) or the custom
+// member holding a base value the enumeration does not list. Self is the generated type.
+template <class Self, class Base>
+class OpenEnum {
+public:
+    using EnumBaseType = Base;
+    static constexpr std::uint16_t customPosition = static_cast<std::uint16_t>(Meta<Self>::members.size());
+
+    static Self named(std::uint16_t position) {
+        Self e;
+        e.position_ = position;
+        return e;
+    }
+    static Self custom(Base value) {
+        Self e;
+        e.position_ = customPosition;
+        e.custom_ = std::move(value);
+        return e;
+    }
+
+    std::uint16_t position() const { return position_; }
+    bool isCustom() const { return position_ == customPosition; }
+    const Base& customValue() const { return custom_; }
+
+private:
+    std::uint16_t position_ = 0;
+    Base custom_{};
+};
+
+}  // namespace core
+}  // namespace corvane

@@ -1,0 +1,209 @@
+// Parsing JSON text into our own value model with simdjson, which validates UTF-8,
+// structure, literals, strings and numbers. The document parser (fast on every CPU) does
+// the work; the on-demand reader takes over in the two cases it cannot serve: a number too
+// large for 64 bits or a double (kept as its text once its syntax is checked), and telling
+// where in the text an error is.
+#include "Language/LSP/Protocol/Json/Parse.hpp"
+
+#include <simdjson.h>
+
+namespace corvane::json {
+
+namespace {
+
+namespace od = simdjson::ondemand;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The JSON number grammar: -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
+bool isJsonNumber(std::string_view s) {
+    std::size_t i = 0;
+    auto digits = [&] {
+        const std::size_t start = i;
+        while (i < s.size() && isDigit(s[i])) ++i;
+        return i > start;
+    };
+    if (i < s.size() && s[i] == '-') ++i;
+    if (i < s.size() && s[i] == '0') ++i;
+    else if (!digits()) return false;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        if (!digits()) return false;
+    }
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        if (!digits()) return false;
+    }
+    return i == s.size();
+}
+
+std::string_view trimRight(std::string_view s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+struct Builder {
+    const char* base;
+    std::size_t length;
+    std::string problem;  // our own errors (depth, number syntax); simdjson's come as codes
+
+    template <class V>
+    simdjson::error_code number(V& v, Value& out) {
+        od::number n;
+        if (v.get_number().get(n) == simdjson::SUCCESS) {
+            if (n.is_int64()) out = Value(n.get_int64());
+            else if (n.is_uint64()) out = Value(n.get_uint64());
+            else out = Value(n.get_double());
+            return simdjson::SUCCESS;
+        }
+        std::string_view raw;
+        auto token = v.raw_json_token();  // a plain view for a value, a result for a document
+        if constexpr (std::is_same_v<decltype(token), std::string_view>) raw = token;
+        else if (auto e = std::move(token).get(raw)) return e;
+        raw = trimRight(raw);
+        if (!isJsonNumber(raw)) return simdjson::NUMBER_ERROR;
+        out = Value(Number::big(std::string(raw)));
+        return simdjson::SUCCESS;
+    }
+
+    template <class V>
+    simdjson::error_code build(V& v, Value& out, std::size_t depth) {
+        od::json_type type;
+        if (auto e = v.type().get(type)) return e;
+        switch (type) {
+        case od::json_type::null: {
+            bool isNull = false;
+            if (auto e = v.is_null().get(isNull)) return e;
+            if (!isNull) return simdjson::N_ATOM_ERROR;
+            out = Value();
+            return simdjson::SUCCESS;
+        }
+        case od::json_type::boolean: {
+            bool b = false;
+            if (auto e = v.get_bool().get(b)) return e;
+            out = Value(b);
+            return simdjson::SUCCESS;
+        }
+        case od::json_type::number: return number(v, out);
+        case od::json_type::string: {
+            std::string_view s;
+            if (auto e = v.get_string().get(s)) return e;
+            out = Value(s);
+            return simdjson::SUCCESS;
+        }
+        case od::json_type::array: {
+            if (depth >= maxDepth) return tooDeep();
+            od::array a;
+            if (auto e = v.get_array().get(a)) return e;
+            Array items;
+            for (auto element : a) {
+                od::value ev;
+                if (auto e = std::move(element).get(ev)) return e;
+                Value item;
+                if (auto e = build(ev, item, depth + 1)) return e;
+                items.push_back(std::move(item));
+            }
+            out = Value(std::move(items));
+            return simdjson::SUCCESS;
+        }
+        case od::json_type::object: {
+            if (depth >= maxDepth) return tooDeep();
+            od::object o;
+            if (auto e = v.get_object().get(o)) return e;
+            std::vector<Member> members;
+            for (auto field : o) {
+                od::field f;
+                if (auto e = std::move(field).get(f)) return e;
+                std::string_view key;
+                if (auto e = f.unescaped_key().get(key)) return e;
+                std::string ownedKey(key);  // the key's buffer is reused by the next string
+                Value item;
+                if (auto e = build(f.value(), item, depth + 1)) return e;
+                members.emplace_back(std::move(ownedKey), std::move(item));
+            }
+            out = Value(Object::fromMembers(std::move(members)));
+            return simdjson::SUCCESS;
+        }
+        }
+        return simdjson::TAPE_ERROR;
+    }
+
+    simdjson::error_code tooDeep() {
+        problem = "nesting deeper than " + std::to_string(maxDepth) + " levels";
+        return simdjson::DEPTH_ERROR;
+    }
+};
+
+// Builds a value from simdjson's document tree.
+Value fromElement(simdjson::dom::element e) {
+    using simdjson::dom::element_type;
+    switch (e.type()) {
+    case element_type::NULL_VALUE: return Value();
+    case element_type::BOOL: return Value(bool(e.get_bool().value_unsafe()));
+    case element_type::INT64: return Value(std::int64_t(e.get_int64().value_unsafe()));
+    case element_type::UINT64: return Value(std::uint64_t(e.get_uint64().value_unsafe()));
+    case element_type::DOUBLE: return Value(double(e.get_double().value_unsafe()));
+    case element_type::STRING: return Value(std::string_view(e.get_string().value_unsafe()));
+    case element_type::ARRAY: {
+        simdjson::dom::array a = e.get_array().value_unsafe();
+        Array items;
+        items.reserve(a.size());
+        for (simdjson::dom::element item : a) items.push_back(fromElement(item));
+        return Value(std::move(items));
+    }
+    case element_type::OBJECT: {
+        simdjson::dom::object o = e.get_object().value_unsafe();
+        std::vector<Member> members;
+        members.reserve(o.size());
+        for (simdjson::dom::key_value_pair kv : o) members.emplace_back(std::string(kv.key), fromElement(kv.value));
+        return Value(Object::fromMembers(std::move(members)));
+    }
+    }
+    return Value();
+}
+
+// The on-demand path: a value, or an error with the offset where it was noticed.
+std::variant<Value, ParseError> parseOnDemand(const simdjson::padded_string& padded, std::size_t length,
+                                              simdjson::error_code documentError) {
+    thread_local od::parser parser;
+    Builder builder{padded.data(), length, {}};
+    od::document doc;
+    auto fail = [&](simdjson::error_code e, std::size_t offset) -> std::variant<Value, ParseError> {
+        std::string what = builder.problem.empty() ? simdjson::error_message(e) : builder.problem;
+        return ParseError{"invalid JSON at byte " + std::to_string(offset) + ": " + what, offset};
+    };
+    if (auto e = parser.iterate(padded).get(doc)) return fail(e, 0);
+    auto here = [&]() -> std::size_t {
+        const char* at = nullptr;
+        if (doc.current_location().get(at) != simdjson::SUCCESS || at == nullptr) return length;
+        return std::min(length, static_cast<std::size_t>(at - padded.data()));
+    };
+    Value out;
+    if (auto e = builder.build(doc, out, 0)) return fail(e, here());
+    // Anything left after the value is trailing content.
+    const char* at = nullptr;
+    if (doc.current_location().get(at) == simdjson::SUCCESS && at != nullptr) return fail(simdjson::TRAILING_CONTENT, here());
+    // The document parser refused the text for a reason the walk did not meet again (it
+    // checks some things the on-demand walk skips): report its verdict.
+    if (documentError != simdjson::NUMBER_ERROR)
+        return fail(documentError, length);
+    return out;
+}
+
+}  // namespace
+
+std::variant<Value, ParseError> parse(std::string_view text) {
+    thread_local simdjson::dom::parser parser(simdjson::SIMDJSON_MAXSIZE_BYTES);
+    thread_local bool sized = (parser.allocate(1 << 16, maxDepth) == simdjson::SUCCESS);
+    (void)sized;
+    simdjson::padded_string padded(text);
+    simdjson::dom::element root;
+    const simdjson::error_code e = parser.parse(padded).get(root);
+    if (e == simdjson::SUCCESS) return fromElement(root);
+    if (e == simdjson::DEPTH_ERROR)
+        return ParseError{"invalid JSON: nesting deeper than " + std::to_string(maxDepth) + " levels", text.size()};
+    return parseOnDemand(padded, text.size(), e);
+}
+
+}  // namespace corvane::json

@@ -1,0 +1,154 @@
+// The JSON value model: null, booleans, numbers, strings, arrays and objects.
+//
+// Objects keep their members sorted by key (byte order), so two objects with the same
+// members are the same value whatever order they came in, and writing an object always
+// gives the same text. Numbers keep their exact value: integers that fit 64 bits are held
+// as integers, other numbers as a double, and numbers too large for either as their text.
+#pragma once
+
+#include <compare>
+#include <memory>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace corvane::json {
+
+class Value;
+
+// A JSON number in one canonical form: an integral value that fits int64 is Int, one that
+// fits only uint64 is UInt, any other finite value is Double, and an integer or exponent
+// beyond the range of a double is kept as its JSON text (Big) so it writes back unchanged.
+class Number {
+public:
+    enum class Repr : std::uint8_t { Int, UInt, Double, Big };
+
+    Number() = default;
+    Number(std::int64_t i) : repr_(Repr::Int), i_(i) {}
+    Number(std::uint64_t u);
+    Number(double d);
+    static Number big(std::string text);  // text must be a valid JSON number
+
+    Repr repr() const { return repr_; }
+    std::int64_t asInt() const { return i_; }
+    std::uint64_t asUInt() const { return u_; }
+    double asDouble() const { return d_; }
+    const std::string& bigText() const { return *big_; }
+
+    // The number as a double, for ordering and for callers that want an approximation.
+    double approx() const;
+
+    friend bool operator==(const Number& a, const Number& b);
+    friend std::strong_ordering compare(const Number& a, const Number& b);
+
+private:
+    Repr repr_ = Repr::Int;
+    union {
+        std::int64_t i_ = 0;
+        std::uint64_t u_;
+        double d_;
+    };
+    std::shared_ptr<const std::string> big_;  // only for Big: rare, so kept out of line
+};
+
+using Array = std::vector<Value>;
+using Member = std::pair<std::string, Value>;
+
+// An object: members sorted by key, keys unique.
+class Object {
+public:
+    Object() = default;
+    Object(std::initializer_list<Member> members);
+
+    // Adds a member, replacing one with the same key (the last one wins).
+    void set(std::string key, Value value);
+    // Takes members in any order, possibly with repeated keys; the last of a key wins.
+    static Object fromMembers(std::vector<Member> members);
+    // Takes members already sorted by key with unique keys (the encoders build these).
+    static Object fromSorted(std::vector<Member> members);
+
+    const Value* find(std::string_view key) const;
+    std::size_t size() const { return members_.size(); }
+    bool empty() const { return members_.empty(); }
+    auto begin() const { return members_.begin(); }
+    auto end() const { return members_.end(); }
+    const std::vector<Member>& members() const { return members_; }
+
+private:
+    std::vector<Member> members_;
+};
+
+enum class Kind : std::uint8_t { Null, Bool, Number, String, Array, Object };
+
+// The name of a kind as used in failure messages ("Object", "Array", ...).
+std::string_view kindName(Kind k);
+
+class Value {
+public:
+    Value() = default;  // null
+    Value(std::nullptr_t) {}
+    Value(bool b) : v_(b) {}
+    Value(Number n) : v_(std::move(n)) {}
+    Value(int i) : v_(Number(std::int64_t{i})) {}
+    Value(std::int64_t i) : v_(Number(i)) {}
+    Value(std::uint64_t u) : v_(Number(u)) {}
+    Value(double d) : v_(Number(d)) {}
+    Value(std::string s) : v_(std::move(s)) {}
+    Value(std::string_view s) : v_(std::string(s)) {}
+    Value(const char* s) : v_(std::string(s)) {}
+    Value(Array a) : v_(std::move(a)) {}
+    Value(Object o) : v_(std::move(o)) {}
+
+    Kind kind() const { return static_cast<Kind>(v_.index()); }
+    bool isNull() const { return kind() == Kind::Null; }
+    bool isBool() const { return kind() == Kind::Bool; }
+    bool isNumber() const { return kind() == Kind::Number; }
+    bool isString() const { return kind() == Kind::String; }
+    bool isArray() const { return kind() == Kind::Array; }
+    bool isObject() const { return kind() == Kind::Object; }
+
+    // Accessors; each requires the matching kind.
+    bool asBool() const { return std::get<bool>(v_); }
+    const Number& asNumber() const { return std::get<Number>(v_); }
+    const std::string& asString() const { return std::get<std::string>(v_); }
+    const Array& asArray() const { return std::get<Array>(v_); }
+    const Object& asObject() const { return std::get<Object>(v_); }
+
+    friend bool operator==(const Value& a, const Value& b);
+    friend std::strong_ordering compare(const Value& a, const Value& b);
+    friend std::strong_ordering operator<=>(const Value& a, const Value& b) { return compare(a, b); }
+
+private:
+    std::variant<std::monostate, bool, Number, std::string, Array, Object> v_;
+};
+
+inline bool operator==(const Object& a, const Object& b) { return a.members() == b.members(); }
+
+// Total orders consistent with ==: kinds in the order of Kind, numbers by value, strings by
+// bytes, arrays and objects (as sorted member lists) element by element.
+std::strong_ordering compare(const Number& a, const Number& b);
+std::strong_ordering compare(const Value& a, const Value& b);
+
+// Hash of a value, consistent with ==: equal values hash equal.
+std::uint64_t hashWithSalt(std::uint64_t salt, const Value& v);
+
+// Compact JSON text: no blanks, object members in key order, strings escaped per RFC 8259
+// (control characters, '"' and '\\' escaped; invalid UTF-8 replaced by U+FFFD so the
+// output is always valid UTF-8).
+void write(std::string& out, const Value& v);
+std::string write(const Value& v);
+void writeNumber(std::string& out, const Number& n);
+
+// Appends s as a JSON string literal, quotes included.
+void writeString(std::string& out, std::string_view s);
+
+// Indented, stable rendering for people to read.
+std::string prettyJSON(const Value& v);
+
+// The value's rendering in textual output of containing types: its compact JSON text.
+void showsPrec(std::string& out, int prec, const Value& v);
+
+}  // namespace corvane::json
