@@ -48,10 +48,10 @@ const T& min(const T& a, const T& b) { return core::Codec<T>::order(b, a) < 0 ? 
 
 template <class T>
     requires core::Described<T>
-core::Rep<T> from(const T& x) { return core::from(x); }
+core::Rep<T> from(const T& x) { return core::view(x); }
 template <class T>
     requires core::Described<T>
-T to(const core::Rep<T>& rep) { return core::to<T>(rep); }
+T to(const core::Rep<T>& rep) { return core::unview<T>(rep); }
 
 // Evaluates every part of a value. Values are always built complete, so there is nothing
 // left to do; kept so generic code can ask for it.

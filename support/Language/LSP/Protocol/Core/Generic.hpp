@@ -42,17 +42,24 @@ template <class E>
 inline constexpr std::size_t choiceCount = Meta<E>::members.size() + (isOpen<E> ? 1 : 0);
 
 template <class E, std::size_t Lo, std::size_t Hi>
-struct ChoiceTree {
-    static constexpr std::size_t mid = Lo + (Hi - Lo) / 2;
-    using type = Or<typename ChoiceTree<E, Lo, mid>::type, typename ChoiceTree<E, mid, Hi>::type>;
-};
-template <class E, std::size_t Lo>
-struct ChoiceTree<E, Lo, Lo + 1> {
-    using type = std::conditional_t<isOpen<E> && Lo == Meta<E>::members.size(), Base<E>, std::monostate>;
-};
+auto choiceTreeOf() {
+    if constexpr (Hi - Lo == 1) {
+        if constexpr (isOpen<E> && Lo == Meta<E>::members.size()) return std::type_identity<Base<E>>{};
+        else return std::type_identity<std::monostate>{};
+    } else {
+        constexpr std::size_t mid = Lo + (Hi - Lo) / 2;
+        using L = typename decltype(choiceTreeOf<E, Lo, mid>())::type;
+        using R = typename decltype(choiceTreeOf<E, mid, Hi>())::type;
+        return std::type_identity<Or<L, R>>{};
+    }
+}
+
+// The choice tree of members Lo..Hi-1.
+template <class E, std::size_t Lo, std::size_t Hi>
+using ChoiceTree = typename decltype(choiceTreeOf<E, Lo, Hi>())::type;
 
 template <class E, std::size_t Lo, std::size_t Hi>
-typename ChoiceTree<E, Lo, Hi>::type choose(const E& e) {
+ChoiceTree<E, Lo, Hi> choose(const E& e) {
     if constexpr (Hi - Lo == 1) {
         if constexpr (isOpen<E> && Lo == Meta<E>::members.size()) return e.customValue();
         else return std::monostate{};
@@ -64,7 +71,7 @@ typename ChoiceTree<E, Lo, Hi>::type choose(const E& e) {
 }
 
 template <class E, std::size_t Lo, std::size_t Hi>
-E unchoose(const typename ChoiceTree<E, Lo, Hi>::type& c) {
+E unchoose(const ChoiceTree<E, Lo, Hi>& c) {
     if constexpr (Hi - Lo == 1) {
         if constexpr (isOpen<E> && Lo == Meta<E>::members.size()) return E::custom(c);
         else return named<E>(Lo);
@@ -77,7 +84,7 @@ E unchoose(const typename ChoiceTree<E, Lo, Hi>::type& c) {
 // ---- the view of any generated type ----
 
 template <class T>
-auto from(const T& x) {
+auto view(const T& x) {
     if constexpr (isRecord<T>) return fieldTree<T, 0, fieldCount<T>>(x);
     else if constexpr (isWrapper<T>) return x.value;
     else if constexpr (choiceCount<T> == 1) return std::monostate{};
@@ -85,10 +92,10 @@ auto from(const T& x) {
 }
 
 template <class T>
-using Rep = decltype(from(std::declval<const T&>()));
+using Rep = decltype(core::view(std::declval<const T&>()));
 
 template <class T>
-T to(const Rep<T>& rep) {
+T unview(const Rep<T>& rep) {
     if constexpr (isRecord<T>) {
         T x{};
         fillFields<T, 0, fieldCount<T>>(x, rep);

@@ -1,0 +1,214 @@
+// Properties every generated type must have, checked on random values built from the
+// types' own field tables: JSON round trips, toEncoding agrees with toJSON, equality,
+// order and hash agree, max/min pick the documented argument, the generic view round trips.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "Language/LSP/Protocol/Types.hpp"
+
+using namespace corvane;
+
+namespace {
+
+struct Rng {
+    std::mt19937_64 engine;
+    std::uint64_t below(std::uint64_t n) { return engine() % n; }
+    bool coin() { return engine() & 1; }
+};
+
+// Texts that stress escaping and byte order: quotes, control characters, non-ASCII.
+const char* const texts[] = {"", "a", "ab", "file:///home/dev/a.c", "quote\"back\\slash", "tab\tnew\nline",
+                             "\x01", "é", "日本語", "\xf0\x9f\x98\x80", "z"};
+
+template <class T>
+struct Gen;
+
+template <class T>
+T arbitrary(Rng& r, int depth) { return Gen<T>::make(r, depth); }
+
+template <>
+struct Gen<Text> {
+    static Text make(Rng& r, int) { return texts[r.below(std::size(texts))]; }
+};
+template <>
+struct Gen<Uri> {
+    static Uri make(Rng& r, int d) { return Uri(arbitrary<Text>(r, d)); }
+};
+template <>
+struct Gen<Bool> {
+    static Bool make(Rng& r, int) { return r.coin(); }
+};
+template <>
+struct Gen<Int32> {
+    static Int32 make(Rng& r, int) {
+        static const Int32 edge[] = {0, 1, -1, 2147483647, -2147483647 - 1, 42};
+        return r.coin() ? edge[r.below(std::size(edge))] : static_cast<Int32>(r.engine());
+    }
+};
+template <>
+struct Gen<UInt> {
+    static UInt make(Rng& r, int) {
+        static const UInt edge[] = {0, 1, 2, 4294967297u, 18446744073709551615u};
+        return r.coin() ? edge[r.below(std::size(edge))] : r.below(1000);
+    }
+};
+template <>
+struct Gen<Float> {
+    static Float make(Rng& r, int) {
+        static const Float edge[] = {0.0f, 1.0f, 0.5f, 0.1f, 0.333f, 1e-7f};
+        return edge[r.below(std::size(edge))];
+    }
+};
+template <>
+struct Gen<Null> {
+    static Null make(Rng&, int) { return {}; }
+};
+template <>
+struct Gen<Empty> {
+    static Empty make(Rng&, int) { return {}; }
+};
+template <FixedText S>
+struct Gen<Lit<S>> {
+    static Lit<S> make(Rng&, int) { return {}; }
+};
+template <>
+struct Gen<JsonObject> {
+    static JsonObject make(Rng& r, int d);
+};
+template <>
+struct Gen<Value> {
+    static Value make(Rng& r, int d) {
+        switch (d > 2 ? r.below(4) : r.below(6)) {
+        case 0: return Value();
+        case 1: return Value(r.coin());
+        case 2: return r.coin() ? Value(std::int64_t(r.engine())) : Value(0.25);
+        case 3: return Value(arbitrary<Text>(r, d));
+        case 4: {
+            json::Array a;
+            for (auto n = r.below(3); n > 0; --n) a.push_back(make(r, d + 1));
+            return Value(std::move(a));
+        }
+        default: return Value(Gen<JsonObject>::make(r, d + 1));
+        }
+    }
+};
+JsonObject Gen<JsonObject>::make(Rng& r, int d) {
+    std::vector<json::Member> m;
+    for (auto n = r.below(3); n > 0; --n) m.emplace_back(arbitrary<Text>(r, d), Gen<Value>::make(r, d + 1));
+    return JsonObject::fromMembers(std::move(m));
+}
+template <class T>
+struct Gen<std::optional<T>> {
+    static std::optional<T> make(Rng& r, int d) {
+        if (r.coin()) return std::nullopt;
+        return arbitrary<T>(r, d);
+    }
+};
+template <class T>
+struct Gen<std::vector<T>> {
+    static std::vector<T> make(Rng& r, int d) {
+        std::vector<T> xs;
+        for (auto n = d > 3 ? 0 : r.below(4); n > 0; --n) xs.push_back(arbitrary<T>(r, d + 1));
+        return xs;
+    }
+};
+template <class K, class V>
+struct Gen<std::map<K, V>> {
+    static std::map<K, V> make(Rng& r, int d) {
+        std::map<K, V> m;
+        for (auto n = d > 3 ? 0 : r.below(3); n > 0; --n) m.emplace(arbitrary<K>(r, d + 1), arbitrary<V>(r, d + 1));
+        return m;
+    }
+};
+template <class A, class B>
+struct Gen<Or<A, B>> {
+    static Or<A, B> make(Rng& r, int d) {
+        if (r.coin()) return InL(arbitrary<A>(r, d));
+        return InR(arbitrary<B>(r, d));
+    }
+};
+
+// Generated types, from their descriptions.
+template <class T>
+struct Gen {
+    static T make(Rng& r, int d) {
+        if constexpr (core::isRecord<T>) {
+            T x{};
+            core::forEachField<T>([&](const auto& field) {
+                using F = typename std::remove_cvref_t<decltype(field)>::Type;
+                x.*field.member = arbitrary<F>(r, d + 1);
+            });
+            return x;
+        } else if constexpr (core::isWrapper<T>) {
+            return T{arbitrary<typename Meta<T>::Inner>(r, d + 1)};
+        } else {
+            const auto n = Meta<T>::members.size();
+            if constexpr (core::isOpen<T>) {
+                if (r.below(4) == 0) {
+                    // Sometimes a custom member holding a listed value: still its own member.
+                    if (r.coin()) return T::custom(core::toBase(core::named<T>(r.below(n))));
+                    return T::custom(arbitrary<typename Meta<T>::Base>(r, d));
+                }
+            }
+            return core::named<T>(r.below(n));
+        }
+    }
+};
+
+constexpr int rounds = 150;
+
+template <class T>
+void checkType() {
+    SCOPED_TRACE(std::string(Meta<T>::name));
+    Rng r{std::mt19937_64(std::hash<std::string_view>{}(Meta<T>::name))};
+    std::vector<T> seen;
+    for (int i = 0; i < rounds; ++i) {
+        const T x = arbitrary<T>(r, 0);
+        const Value j = toJSON(x);
+
+        // JSON both ways: decoding the JSON gives a value with the same JSON (unions whose
+        // alternatives write the same JSON may come back as the other alternative).
+        Result<T> back = parseJSON<T>(j);
+        ASSERT_TRUE(back.ok()) << back.failure().describe() << " for " << json::write(j);
+        EXPECT_EQ(toJSON(back.value()), j) << show(x);
+        EXPECT_EQ(toEncoding(x), json::write(j));
+        auto reparsed = json::parse(toEncoding(x));
+        ASSERT_TRUE(std::holds_alternative<Value>(reparsed));
+        EXPECT_EQ(std::get<Value>(reparsed), j);
+
+        // Equality, order and hash agree; a copy is equal and hashes the same.
+        const T copy = x;
+        EXPECT_TRUE(copy == x);
+        EXPECT_EQ(compare(copy, x), std::strong_ordering::equal);
+        EXPECT_EQ(hash(copy), hash(x));
+        EXPECT_EQ(hash(x), hashWithSalt(hashing::defaultSalt, x));
+        EXPECT_FALSE(omitField(x));
+        for (const T& y : seen) {
+            const auto c = compare(x, y);
+            EXPECT_EQ(c == 0, x == y) << show(x) << " vs " << show(y);
+            EXPECT_EQ(compare(y, x), 0 <=> c);
+            if (x == y) EXPECT_EQ(hash(x), hash(y));
+            EXPECT_EQ(&corvane::max(x, y), c == 0 ? &y : (c > 0 ? &x : &y));
+            EXPECT_EQ(&corvane::min(x, y), c == 0 ? &x : (c < 0 ? &x : &y));
+        }
+        if (seen.size() < 12) seen.push_back(x);
+
+        // Rendering names the type; the generic view rebuilds the value.
+        if constexpr (!core::isEnum<T>) EXPECT_EQ(show(x).rfind(Meta<T>::name, 0), 0u) << show(x);
+        EXPECT_TRUE(to<T>(from(x)) == x) << show(x);
+    }
+    // Lists: encoding agrees with the element encoding, decoding gives the same JSON back.
+    const Value list = toJSONList(seen);
+    EXPECT_EQ(toEncodingList(seen), json::write(list));
+    auto decodedList = parseJSONList<T>(list);
+    ASSERT_TRUE(decodedList.ok()) << decodedList.failure().describe();
+    EXPECT_EQ(toJSONList(decodedList.value()), list);
+}
+
+template <class... T>
+void checkAll(TypeList<T...>) { (checkType<T>(), ...); }
+
+}  // namespace
+
+TEST(Properties, EveryTypeOnRandomValues) { checkAll(AllTypes{}); }
