@@ -109,16 +109,25 @@ bool keyLess(const Member& a, const Member& b) { return a.first < b.first; }
 Object::Object(std::initializer_list<Member> members) : Object(fromMembers(std::vector<Member>(members))) {}
 
 Object Object::fromMembers(std::vector<Member> members) {
-    std::stable_sort(members.begin(), members.end(), keyLess);
-    // Of equal keys keep the last one, which stable_sort left last in its run.
-    std::vector<Member> unique;
-    unique.reserve(members.size());
-    for (auto& m : members) {
-        if (!unique.empty() && unique.back().first == m.first) unique.back() = std::move(m);
-        else unique.push_back(std::move(m));
+    // Protocol objects are small and usually sorted already (our writer sorts them), so a
+    // stable insertion sort in place beats a general sort and allocates nothing.
+    for (std::size_t i = 1; i < members.size(); ++i) {
+        if (!keyLess(members[i], members[i - 1])) continue;
+        Member m = std::move(members[i]);
+        std::size_t j = i;
+        for (; j > 0 && keyLess(m, members[j - 1]); --j) members[j] = std::move(members[j - 1]);
+        members[j] = std::move(m);
     }
+    // Of equal keys keep the last one, which the stable sort left last in its run.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (kept > 0 && members[kept - 1].first == members[i].first) members[kept - 1] = std::move(members[i]);
+        else if (kept != i) members[kept++] = std::move(members[i]);
+        else ++kept;
+    }
+    members.resize(kept);
     Object o;
-    o.members_ = std::move(unique);
+    o.members_ = std::move(members);
     return o;
 }
 
