@@ -24,7 +24,6 @@ constexpr std::uint64_t S = 42;  // a salt other than the default, to see it thr
 using hashing::mix;
 std::uint64_t th(std::uint64_t s, std::string_view t) { return hashing::text(s, t); }
 std::uint64_t fin(std::uint64_t s, std::uint64_t n) { return hashing::finishList(s, n); }
-std::uint64_t word(Int32 i) { return static_cast<std::uint64_t>(static_cast<std::int64_t>(i)); }
 
 Value J(std::string_view text) {
     auto parsed = json::parse(text);
@@ -372,9 +371,15 @@ struct FailCase {
 };
 
 template <class T>
+std::string nameOf() {
+    if constexpr (requires { Meta<T>::name; }) return std::string(Meta<T>::name);
+    else return "[" + nameOf<typename T::value_type>() + "]";
+}
+
+template <class T>
 FailCase fc(std::string input, std::string message, std::string path = "$") {
     Result<T> r = decode<T>(input);
-    return {std::string(Meta<T>::name) + " " + input, r ? std::nullopt : std::optional(r.failure()),
+    return {nameOf<T>() + " " + input, r ? std::nullopt : std::optional(r.failure()),
             std::move(message), std::move(path)};
 }
 

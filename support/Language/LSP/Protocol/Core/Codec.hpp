@@ -341,22 +341,18 @@ struct Codec<std::map<K, V>> {
         std::vector<json::Member> members;
         members.reserve(m.size());
         for (const auto& [k, v] : m) members.emplace_back(Key<K>::text(k), Codec<V>::encode(v));
-        return Value(JsonObject::fromMembers(std::move(members)));
+        return Value(JsonObject::fromSorted(std::move(members)));
     }
+    // Every key type orders as its text, so the map's order is the JSON facility's order.
     static void write(std::string& out, const M& m) {
-        // Members go out in the JSON facility's key order, which is the map's order only when
-        // keys compare like texts; sort a view of them to be sure.
-        std::vector<const typename M::value_type*> entries;
-        entries.reserve(m.size());
-        for (const auto& e : m) entries.push_back(&e);
-        std::sort(entries.begin(), entries.end(),
-                  [](auto* a, auto* b) { return Key<K>::text(a->first) < Key<K>::text(b->first); });
         out += '{';
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (i) out += ',';
-            json::writeString(out, Key<K>::text(entries[i]->first));
+        bool first = true;
+        for (const auto& [k, v] : m) {
+            if (!first) out += ',';
+            first = false;
+            json::writeString(out, Key<K>::text(k));
             out += ':';
-            Codec<V>::write(out, entries[i]->second);
+            Codec<V>::write(out, v);
         }
         out += '}';
     }
@@ -407,6 +403,20 @@ struct Codec<std::map<K, V>> {
     }
 };
 
+// The name of a type in failure messages.
+template <class T>
+std::string typeName() {
+    if constexpr (Described<T>) return std::string(Meta<T>::name);
+    else if constexpr (std::is_same_v<T, Text>) return "Text";
+    else if constexpr (std::is_same_v<T, Uri>) return "Uri";
+    else if constexpr (std::is_same_v<T, Int32>) return "Int32";
+    else if constexpr (std::is_same_v<T, UInt>) return "UInt";
+    else if constexpr (std::is_same_v<T, Bool>) return "Bool";
+    else if constexpr (std::is_same_v<T, Null>) return "Null";
+    else if constexpr (IsOr<T>::value) return typeName<typename T::Left>() + " |? " + typeName<typename T::Right>();
+    else return "value";
+}
+
 // Decodes one alternative speculatively: on failure the decoder's failure is left for the
 // caller to collect and the path is as it was.
 template <class T>
@@ -447,8 +457,9 @@ struct Codec<Or<A, B>> {
         if (!right) {
             if (left) return take(out, InL(std::move(*left)));
             Failure rightFailure = d.takeFailure();
-            return d.fail("no alternative matched: " + leftFailure.message + " (at " + leftFailure.path + "); " +
-                          rightFailure.message + " (at " + rightFailure.path + ")");
+            return d.fail("no alternative matched: as " + typeName<A>() + ", " + leftFailure.message + " (at " +
+                          leftFailure.path + "); as " + typeName<B>() + ", " + rightFailure.message + " (at " +
+                          rightFailure.path + ")");
         }
         if (left && likeness(Codec<B>::encode(*right), v) <= leftLikeness) return take(out, InL(std::move(*left)));
         return take(out, InR(std::move(*right)));

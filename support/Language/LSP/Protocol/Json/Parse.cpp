@@ -7,6 +7,9 @@
 
 #include <simdjson.h>
 
+#include <charconv>
+#include <cmath>
+
 namespace corvane::json {
 
 namespace {
@@ -47,24 +50,52 @@ struct Builder {
     const char* base;
     std::size_t length;
     std::string problem;  // our own errors (depth, number syntax); simdjson's come as codes
+    const char* rootNumberEnd = nullptr;  // where a document that is one number ends
 
+    // Integers that fit 64 bits are read by simdjson; larger integers are kept as their text;
+    // other numbers are read from their text as a double, or kept as text beyond its range.
     template <class V>
     simdjson::error_code number(V& v, Value& out) {
         od::number n;
-        if (v.get_number().get(n) == simdjson::SUCCESS) {
-            if (n.is_int64()) out = Value(n.get_int64());
-            else if (n.is_uint64()) out = Value(n.get_uint64());
-            else out = Value(n.get_double());
+        const bool read = v.get_number().get(n) == simdjson::SUCCESS;
+        if (read && n.is_int64()) {
+            out = Value(n.get_int64());
+            return simdjson::SUCCESS;
+        }
+        if (read && n.is_uint64()) {
+            out = Value(n.get_uint64());
             return simdjson::SUCCESS;
         }
         std::string_view raw;
         auto token = v.raw_json_token();  // a plain view for a value, a result for a document
-        if constexpr (std::is_same_v<decltype(token), std::string_view>) raw = token;
-        else if (auto e = std::move(token).get(raw)) return e;
-        raw = trimRight(raw);
+        if constexpr (std::is_same_v<decltype(token), std::string_view>) {
+            raw = trimRight(token);
+        } else {
+            if (auto e = std::move(token).get(raw)) return e;
+            raw = trimRight(raw);
+            rootNumberEnd = raw.data() + raw.size();
+        }
         if (!isJsonNumber(raw)) return simdjson::NUMBER_ERROR;
-        out = Value(Number::big(std::string(raw)));
+        if (raw.find_first_of(".eE") == std::string_view::npos) {
+            out = Value(Number::big(std::string(raw)));  // an integer beyond 64 bits, kept exact
+            return simdjson::SUCCESS;
+        }
+        double d = 0;
+        const auto r = std::from_chars(raw.data(), raw.data() + raw.size(), d);
+        if (r.ec == std::errc() && r.ptr == raw.data() + raw.size() && std::isfinite(d) && (d != 0 || isZero(raw)))
+            out = Value(d);
+        else
+            out = Value(Number::big(std::string(raw)));
         return simdjson::SUCCESS;
+    }
+
+    // Whether a number's text denotes zero (so a double of 0 is exact, not an underflow).
+    static bool isZero(std::string_view raw) {
+        for (char c : raw) {
+            if (c == 'e' || c == 'E') break;
+            if (c >= '1' && c <= '9') return false;
+        }
+        return true;
     }
 
     template <class V>
@@ -135,59 +166,83 @@ struct Builder {
     }
 };
 
-// Builds a value from simdjson's document tree.
-Value fromElement(simdjson::dom::element e) {
+// Builds a value from simdjson's document tree; false when containers nest deeper than
+// maxDepth (simdjson's own limit does not count an empty innermost container).
+bool fromElement(simdjson::dom::element e, Value& out, std::size_t depth) {
     using simdjson::dom::element_type;
     switch (e.type()) {
-    case element_type::NULL_VALUE: return Value();
-    case element_type::BOOL: return Value(bool(e.get_bool().value_unsafe()));
-    case element_type::INT64: return Value(std::int64_t(e.get_int64().value_unsafe()));
-    case element_type::UINT64: return Value(std::uint64_t(e.get_uint64().value_unsafe()));
-    case element_type::DOUBLE: return Value(double(e.get_double().value_unsafe()));
-    case element_type::STRING: return Value(std::string_view(e.get_string().value_unsafe()));
+    case element_type::NULL_VALUE: out = Value(); return true;
+    case element_type::BOOL: out = Value(bool(e.get_bool().value_unsafe())); return true;
+    case element_type::INT64: out = Value(std::int64_t(e.get_int64().value_unsafe())); return true;
+    case element_type::UINT64: out = Value(std::uint64_t(e.get_uint64().value_unsafe())); return true;
+    case element_type::DOUBLE: out = Value(double(e.get_double().value_unsafe())); return true;
+    case element_type::STRING: out = Value(std::string_view(e.get_string().value_unsafe())); return true;
     case element_type::ARRAY: {
+        if (depth >= maxDepth) return false;
         simdjson::dom::array a = e.get_array().value_unsafe();
-        Array items;
-        items.reserve(a.size());
-        for (simdjson::dom::element item : a) items.push_back(fromElement(item));
-        return Value(std::move(items));
+        Array items(a.size());
+        std::size_t i = 0;
+        for (simdjson::dom::element item : a)
+            if (!fromElement(item, items[i++], depth + 1)) return false;
+        out = Value(std::move(items));
+        return true;
     }
     case element_type::OBJECT: {
+        if (depth >= maxDepth) return false;
         simdjson::dom::object o = e.get_object().value_unsafe();
         std::vector<Member> members;
         members.reserve(o.size());
-        for (simdjson::dom::key_value_pair kv : o) members.emplace_back(std::string(kv.key), fromElement(kv.value));
-        return Value(Object::fromMembers(std::move(members)));
+        for (simdjson::dom::key_value_pair kv : o) {
+            members.emplace_back(std::string(kv.key), Value());
+            if (!fromElement(kv.value, members.back().second, depth + 1)) return false;
+        }
+        out = Value(Object::fromMembers(std::move(members)));
+        return true;
     }
     }
-    return Value();
+    return true;
 }
 
-// The on-demand path: a value, or an error with the offset where it was noticed.
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The on-demand path: a value, or an error with the offset where it was noticed (the
+// text's length where the reader cannot tell).
 std::variant<Value, ParseError> parseOnDemand(const simdjson::padded_string& padded, std::size_t length,
                                               simdjson::error_code documentError) {
     thread_local od::parser parser;
     Builder builder{padded.data(), length, {}};
     od::document doc;
+    // The document parser's verdict names the fault best, except for numbers it cannot hold.
+    const bool numberTrouble = documentError == simdjson::NUMBER_ERROR;
     auto fail = [&](simdjson::error_code e, std::size_t offset) -> std::variant<Value, ParseError> {
-        std::string what = builder.problem.empty() ? simdjson::error_message(e) : builder.problem;
+        std::string what = !builder.problem.empty() ? builder.problem
+                           : numberTrouble          ? simdjson::error_message(e)
+                                                    : simdjson::error_message(documentError);
         return ParseError{"invalid JSON at byte " + std::to_string(offset) + ": " + what, offset};
     };
-    if (auto e = parser.iterate(padded).get(doc)) return fail(e, 0);
+    if (auto e = parser.iterate(padded).get(doc)) return fail(e, length);
+    // After a failed walk the reader's position can fall back to the start; the end of the
+    // text is then the honest answer (the fault is somewhere before it).
     auto here = [&]() -> std::size_t {
         const char* at = nullptr;
-        if (doc.current_location().get(at) != simdjson::SUCCESS || at == nullptr) return length;
+        if (doc.current_location().get(at) != simdjson::SUCCESS || at == nullptr || at == padded.data()) return length;
         return std::min(length, static_cast<std::size_t>(at - padded.data()));
     };
     Value out;
     if (auto e = builder.build(doc, out, 0)) return fail(e, here());
     // Anything left after the value is trailing content.
-    const char* at = nullptr;
-    if (doc.current_location().get(at) == simdjson::SUCCESS && at != nullptr) return fail(simdjson::TRAILING_CONTENT, here());
+    if (builder.rootNumberEnd != nullptr) {
+        const char* end = padded.data() + length;
+        for (const char* p = builder.rootNumberEnd; p < end; ++p)
+            if (!isBlank(*p)) return fail(simdjson::TRAILING_CONTENT, static_cast<std::size_t>(p - padded.data()));
+    } else {
+        const char* at = nullptr;
+        if (doc.current_location().get(at) == simdjson::SUCCESS && at != nullptr)
+            return fail(simdjson::TRAILING_CONTENT, here());
+    }
     // The document parser refused the text for a reason the walk did not meet again (it
     // checks some things the on-demand walk skips): report its verdict.
-    if (documentError != simdjson::NUMBER_ERROR)
-        return fail(documentError, length);
+    if (!numberTrouble) return fail(documentError, length);
     return out;
 }
 
@@ -195,14 +250,19 @@ std::variant<Value, ParseError> parseOnDemand(const simdjson::padded_string& pad
 
 std::variant<Value, ParseError> parse(std::string_view text) {
     thread_local simdjson::dom::parser parser(simdjson::SIMDJSON_MAXSIZE_BYTES);
-    thread_local bool sized = (parser.allocate(1 << 16, maxDepth) == simdjson::SUCCESS);
+    // simdjson counts the document itself as a level.
+    thread_local bool sized = (parser.allocate(1 << 16, maxDepth + 1) == simdjson::SUCCESS);
     (void)sized;
     simdjson::padded_string padded(text);
     simdjson::dom::element root;
     const simdjson::error_code e = parser.parse(padded).get(root);
-    if (e == simdjson::SUCCESS) return fromElement(root);
-    if (e == simdjson::DEPTH_ERROR)
-        return ParseError{"invalid JSON: nesting deeper than " + std::to_string(maxDepth) + " levels", text.size()};
+    const ParseError tooDeep{"invalid JSON: nesting deeper than " + std::to_string(maxDepth) + " levels", text.size()};
+    if (e == simdjson::SUCCESS) {
+        Value out;
+        if (!fromElement(root, out, 0)) return tooDeep;
+        return out;
+    }
+    if (e == simdjson::DEPTH_ERROR) return tooDeep;
     return parseOnDemand(padded, text.size(), e);
 }
 

@@ -153,7 +153,11 @@ void writePretty(std::string& out, const Value& v, int depth) {
 void writeString(std::string& out, std::string_view s) {
     out.reserve(out.size() + s.size() + 2);
     out += '"';
-    if (simdjson::validate_utf8(s.data(), s.size())) escapeValid(out, s);
+    // Most protocol strings (member names, identifiers, URIs) are plain ASCII: copy them.
+    bool plain = true;
+    for (char c : s) plain &= static_cast<unsigned char>(c) < 0x80 && !needsEscape[static_cast<unsigned char>(c)];
+    if (plain) out.append(s);
+    else if (simdjson::validate_utf8(s.data(), s.size())) escapeValid(out, s);
     else escapeRepairing(out, s);
     out += '"';
 }

@@ -1,0 +1,435 @@
+// The JSON facility: parsing and writing text, the value model's equality, order and hash,
+// string escaping and the pretty printer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Language/LSP/Protocol/Json/Parse.hpp"
+#include "Language/LSP/Protocol/Json/Value.hpp"
+
+using namespace corvane;
+using json::Number;
+using json::Value;
+using json::Object;
+
+namespace {
+
+// The parsed value, or a test failure naming the text and the parser's message.
+testing::AssertionResult parses(std::string_view text, Value& out) {
+    auto r = json::parse(text);
+    if (auto* e = std::get_if<json::ParseError>(&r))
+        return testing::AssertionFailure() << "parse error for " << text << ": " << e->message;
+    out = std::get<Value>(std::move(r));
+    return testing::AssertionSuccess();
+}
+
+// compare as -1, 0 or 1, for the comparison assertions.
+int cmp(const Value& a, const Value& b) {
+    const auto c = json::compare(a, b);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+Value parsed(std::string_view text) {
+    Value v;
+    EXPECT_TRUE(parses(text, v));
+    return v;
+}
+
+std::string nested(std::size_t levels, std::string_view open, std::string_view inner, std::string_view close) {
+    std::string s;
+    for (std::size_t i = 0; i < levels; ++i) s += open;
+    s += inner;
+    for (std::size_t i = 0; i < levels; ++i) s += close;
+    return s;
+}
+
+// ---- parse and write ---------------------------------------------------------------------
+
+// Texts already in the writer's form come back byte for byte.
+TEST(JsonRoundTrip, CanonicalTextsWriteBackUnchanged) {
+    const std::vector<std::string_view> texts = {
+        "null", "true", "false", "0", "-1", "1.5", "-0.25", "0.1", "5e-324",
+        "1.7976931348623157e+308",
+        "9223372036854775807", "-9223372036854775808", "18446744073709551615",
+        "[9223372036854775808,-9223372036854775809]",
+        // Beyond 64 bits and beyond a double: kept as written, at the top and nested.
+        "123456789012345678901234567890", "-123456789012345678901234567890", "1e400", "-1E400",
+        "[123456789012345678901234567890]", "[1e400,2]", "{\"k\":1e400}",
+        "\"\"", "\"a\\\"b\\\\c/d\"", "\"\\u0000\\u001f\\b\\f\\n\\r\\t\"", "\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\"",
+        "[]", "{}", "[[]]", "[{}]", "[1,[2,[3]]]", "{\"a\":{\"b\":[null,true,\"x\"]},\"c\":-7}",
+    };
+    for (std::string_view text : texts) {
+        Value v;
+        if (!parses(text, v)) {
+            ADD_FAILURE() << "does not parse: " << text;
+            continue;
+        }
+        EXPECT_EQ(json::write(v), text);
+    }
+}
+
+// Other spellings of the same values come out in the writer's one form.
+TEST(JsonRoundTrip, OtherSpellingsWriteInCanonicalForm) {
+    struct Case {
+        std::string_view input, written;
+    };
+    const Case cases[] = {
+        {" [ 1 , 2 ]\n", "[1,2]"},
+        {"{ \"b\" : 1 , \"a\" : 2 }", "{\"a\":2,\"b\":1}"},
+        {"1.0", "1"},
+        {"1E2", "100"},
+        {"-0", "0"},
+        {"1e-2", "0.01"},
+        {"1e19", "10000000000000000000"},
+        {"\"\\u00e9\"", "\"\xc3\xa9\""},
+        {"\"\\/\"", "\"/\""},
+        {"\"\\ud83d\\ude00\"", "\"\xf0\x9f\x98\x80\""},
+        {"\"\\u007f\"", "\"\x7f\""},
+        {"[123456789012345678901234567890.5]", "[1.2345678901234568e+29]"},
+        // The same number next to one beyond a double's range (another way through the parser).
+        {"[1e400,123456789012345678901234567890.5]", "[1e400,1.2345678901234568e+29]"},
+        {"[1e400,99999999999999999999.0]", "[1e400,1e+20]"},
+        {"[1e400,1.0,0.1,-5]", "[1e400,1,0.1,-5]"},
+    };
+    for (const Case& c : cases) {
+        Value v;
+        if (!parses(c.input, v)) {
+            ADD_FAILURE() << "does not parse: " << c.input;
+            continue;
+        }
+        EXPECT_EQ(json::write(v), c.written) << "input: " << c.input;
+    }
+}
+
+TEST(JsonObjects, MembersAreWrittenInByteOrderOfKeys) {
+    // Upper case before lower case, non-ASCII after ASCII, the empty key first.
+    const std::string_view expected = "{\"\":4,\"B\":3,\"a\":2,\"b\":1,\"z\":6,\"\xc3\xa9\":5}";
+    EXPECT_EQ(json::write(parsed("{\"b\":1,\"a\":2,\"B\":3,\"\":4,\"\xc3\xa9\":5,\"z\":6}")), expected);
+    EXPECT_EQ(json::write(parsed("[1e400,{\"b\":1,\"a\":2,\"B\":3,\"\":4,\"\xc3\xa9\":5,\"z\":6}]")),
+              std::string("[1e400,") + std::string(expected) + "]");
+
+    Object built;
+    built.set("z", 6);
+    built.set("\xc3\xa9", 5);
+    built.set("b", 1);
+    built.set("", 4);
+    built.set("a", 2);
+    built.set("B", 3);
+    EXPECT_EQ(json::write(Value(built)), expected);
+    EXPECT_EQ(Value(built), parsed(expected));
+}
+
+TEST(JsonObjects, LastOfDuplicateMembersWins) {
+    EXPECT_EQ(json::write(parsed("{\"a\":1,\"a\":2}")), "{\"a\":2}");
+    EXPECT_EQ(json::write(parsed("{\"a\":1,\"b\":2,\"a\":3}")), "{\"a\":3,\"b\":2}");
+    EXPECT_EQ(json::write(parsed("{\"a\":1e400,\"b\":2,\"a\":[]}")), "{\"a\":[],\"b\":2}");
+
+    EXPECT_EQ(json::write(Value(Object{{"a", 1}, {"b", 2}, {"a", 3}})), "{\"a\":3,\"b\":2}");
+    EXPECT_EQ(json::write(Value(Object::fromMembers({{"x", 1}, {"x", 2}, {"x", 3}}))), "{\"x\":3}");
+    Object o{{"a", 1}};
+    o.set("a", "again");
+    EXPECT_EQ(o.size(), 1u);
+    EXPECT_EQ(json::write(Value(o)), "{\"a\":\"again\"}");
+}
+
+// ---- numbers -----------------------------------------------------------------------------
+
+TEST(JsonNumbers, IntegersAtTheEdgesOf64BitsAreExact) {
+    const Value v = parsed("[-9223372036854775808,9223372036854775807,18446744073709551615]");
+    const json::Array& a = v.asArray();
+    ASSERT_EQ(a.size(), 3u);
+    EXPECT_EQ(a[0].asNumber().repr(), Number::Repr::Int);
+    EXPECT_EQ(a[0].asNumber().asInt(), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(a[1].asNumber().repr(), Number::Repr::Int);
+    EXPECT_EQ(a[1].asNumber().asInt(), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(a[2].asNumber().repr(), Number::Repr::UInt);
+    EXPECT_EQ(a[2].asNumber().asUInt(), std::numeric_limits<std::uint64_t>::max());
+
+    EXPECT_EQ(a[0], Value(std::numeric_limits<std::int64_t>::min()));
+    EXPECT_EQ(a[2], Value(std::numeric_limits<std::uint64_t>::max()));
+    // A small uint64 is the same value as the int64 of that number.
+    EXPECT_EQ(Value(std::uint64_t{7}), Value(std::int64_t{7}));
+}
+
+TEST(JsonNumbers, AnIntegralFractionIsTheInteger) {
+    EXPECT_EQ(Value(1.0), Value(1));
+    EXPECT_EQ(parsed("1.0"), parsed("1"));
+    EXPECT_EQ(parsed("1e0"), Value(1));
+    EXPECT_EQ(parsed("-0.0"), Value(0));
+    EXPECT_EQ(json::compare(parsed("1.0"), Value(1)), std::strong_ordering::equal);
+    EXPECT_EQ(json::hashWithSalt(7, parsed("1.0")), json::hashWithSalt(7, Value(1)));
+    EXPECT_NE(Value(1.5), Value(1));
+}
+
+TEST(JsonNumbers, FractionsReadBackAsTheSameDouble) {
+    for (std::string_view text : {"0.1", "-2.5e-7", "3.141592653589793", "1e-300"}) {
+        const Value v = parsed(text);
+        ASSERT_EQ(v.asNumber().repr(), Number::Repr::Double) << text;
+        const Value back = parsed(json::write(v));
+        EXPECT_EQ(back.asNumber().asDouble(), v.asNumber().asDouble()) << text;
+    }
+    EXPECT_EQ(parsed("0.1").asNumber().asDouble(), 0.1);
+    EXPECT_EQ(json::write(Value(0.1)), "0.1");
+}
+
+TEST(JsonNumbers, NumbersBeyondADoubleKeepTheirText) {
+    for (std::string_view text : {"[1e400]", "[-1e400]", "[123456789012345678901234567890]", "[18446744073709551616]"}) {
+        const Value v = parsed(text);
+        ASSERT_TRUE(v.isArray()) << text;
+        const Number& n = v.asArray().at(0).asNumber();
+        EXPECT_EQ(n.repr(), Number::Repr::Big) << text;
+        EXPECT_EQ(json::write(v), text);
+    }
+    // Beyond double range is still ordered by magnitude against ordinary numbers.
+    EXPECT_LT(cmp(Value(1e300), Value(Number::big("1e400"))), 0);
+    EXPECT_GT(cmp(Value(-1e300), Value(Number::big("-1e400"))), 0);
+    EXPECT_GT(cmp(Value(Number::big("123456789012345678901234567890")),
+                            Value(std::numeric_limits<std::uint64_t>::max())),
+              0);
+}
+
+// ---- strings -----------------------------------------------------------------------------
+
+TEST(JsonStrings, EscapesOnlyWhatJsonRequires) {
+    struct Case {
+        std::string text, written;
+    };
+    const Case cases[] = {
+        {"plain", "\"plain\""},
+        {"\"", "\"\\\"\""},
+        {"\\", "\"\\\\\""},
+        {"/", "\"/\""},
+        {"\b\f\n\r\t", "\"\\b\\f\\n\\r\\t\""},
+        {std::string("a\0b", 3), "\"a\\u0000b\""},
+        {"\x01\x1f", "\"\\u0001\\u001f\""},
+        {"\x7f", "\"\x7f\""},
+        {"\xc3\xa9", "\"\xc3\xa9\""},
+        {"\xe2\x80\xa8", "\"\xe2\x80\xa8\""},
+        {"\xf0\x9f\x98\x80", "\"\xf0\x9f\x98\x80\""},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        json::writeString(out, c.text);
+        EXPECT_EQ(out, c.written);
+        EXPECT_EQ(json::write(Value(c.text)), c.written);
+        // And it reads back as the same text.
+        EXPECT_EQ(parsed(c.written), Value(c.text)) << c.written;
+    }
+}
+
+TEST(JsonStrings, InvalidUtf8InABuiltStringIsWrittenAsReplacementCharacters) {
+    const std::string fffd = "\xef\xbf\xbd";
+    struct Case {
+        std::string text;
+        std::string written;  // empty: only validity and the replacement are checked
+    };
+    const Case cases[] = {
+        {"\xff", "\"" + fffd + "\""},
+        {"a\xc3", "\"a" + fffd + "\""},                 // truncated at the end
+        {"\xc3(", "\"" + fffd + "(\""},                 // bad continuation byte
+        {"\xc3\xa9\xff", "\"\xc3\xa9" + fffd + "\""},   // valid text before the bad byte is kept
+        {"\xff\n\"", "\"" + fffd + "\\n\\\"\""},        // escapes still apply around the repair
+        {"\xc0\xaf", ""},                               // overlong '/'
+        {"\xed\xa0\x80", ""},                           // a UTF-16 surrogate
+        {"\xf4\x90\x80\x80", ""},                       // above U+10FFFF
+        {"\xe2\x82", ""},                               // truncated three-byte sequence
+        {"x\x80y", ""},                                 // a lone continuation byte
+    };
+    for (const Case& c : cases) {
+        const std::string out = json::write(Value(c.text));
+        if (!c.written.empty()) EXPECT_EQ(out, c.written);
+        EXPECT_NE(out.find(fffd), std::string::npos) << out;
+        // The output is valid JSON (and so valid UTF-8).
+        Value back;
+        EXPECT_TRUE(parses(out, back));
+    }
+}
+
+// ---- parse errors ------------------------------------------------------------------------
+
+// Every bad text is an error, never a value, with an offset that does not point before the
+// token that makes the text invalid and not past its end.
+TEST(JsonParseErrors, BadTextIsAnErrorWithAByteOffset) {
+    struct Case {
+        std::string_view what;
+        std::string text;
+        std::size_t lowest;  // the earliest offset that names the fault
+    };
+    const Case cases[] = {
+        {"empty", "", 0},
+        {"only blanks", "   ", 0},
+        {"truncated array", "[1,2", 3},
+        {"truncated object", "{\"a\":", 4},
+        {"truncated string", "\"abc", 0},
+        {"truncated literal", "tru", 0},
+        {"truncated exponent", "1e", 0},
+        {"truncated next to a large number", "[1e400,2", 7},
+        {"trailing comma", "{\"a\":1,}", 7},
+        {"trailing comma in array", "[1,]", 3},
+        {"missing colon", "{\"a\" 1}", 5},
+        {"missing comma", "[1 2]", 3},
+        {"key without value", "{\"a\"}", 4},
+        {"unknown escape", "\"a\\x\"", 0},
+        {"raw control character", "\"\t\"", 0},
+        {"leading zero", "01", 0},
+        {"lone minus", "-", 0},
+        {"not a literal", "NaN", 0},
+        {"single quotes", "'a'", 0},
+        {"invalid UTF-8 alone", "\xff", 0},
+        {"invalid UTF-8 in a string", "[\"ok\",\"\xff\"]", 6},
+        {"invalid UTF-8 in a key", "{\"\xc3(\":1}", 1},
+        {"trailing value", "[1] x", 4},
+        {"trailing bracket", "[1]]", 3},
+        {"two objects", "{} {}", 3},
+        {"two numbers", "1 2", 2},
+        {"literal then junk", "true x", 5},
+        {"null then junk", "null x", 5},
+        {"junk after a large number", "[1e400] x", 8},
+    };
+    for (const Case& c : cases) {
+        auto r = json::parse(c.text);
+        const auto* e = std::get_if<json::ParseError>(&r);
+        if (e == nullptr) {
+            ADD_FAILURE() << c.what << ": parsed as " << json::write(std::get<Value>(r));
+            continue;
+        }
+        EXPECT_FALSE(e->message.empty()) << c.what;
+        EXPECT_GE(e->offset, c.lowest) << c.what << ": " << e->message;
+        EXPECT_LE(e->offset, c.text.size()) << c.what << ": " << e->message;
+    }
+}
+
+// Depth counts nested arrays and objects; a scalar inside the innermost one adds none.
+TEST(JsonParseErrors, NestingIsLimitedToMaxDepthLevels) {
+    const std::size_t n = json::maxDepth;
+    struct Case {
+        std::string_view what;
+        std::string text;
+        bool parses;
+    };
+    const Case cases[] = {
+        {"arrays at the limit", nested(n, "[", "", "]"), true},
+        {"arrays at the limit around a number", nested(n, "[", "1", "]"), true},
+        {"arrays at the limit around a large number", nested(n, "[", "1e400", "]"), true},
+        {"objects at the limit", nested(n - 1, "{\"a\":", "{}", "}"), true},
+        {"objects at the limit around null", nested(n, "{\"a\":", "null", "}"), true},
+        {"mixed at the limit", nested(n / 2, "[{\"a\":", "0", "}]"), true},
+        {"arrays one deeper", nested(n + 1, "[", "", "]"), false},
+        {"arrays one deeper around a number", nested(n + 1, "[", "1", "]"), false},
+        {"arrays one deeper around a large number", nested(n + 1, "[", "1e400", "]"), false},
+        {"objects one deeper", nested(n + 1, "{\"a\":", "null", "}"), false},
+        {"mixed one deeper", nested(n / 2, "[{\"a\":", "[]", "}]"), false},
+        {"very deep", nested(100000, "[", "", "]"), false},
+        {"very deep and unclosed", std::string(100000, '['), false},
+    };
+    for (const Case& c : cases) {
+        auto r = json::parse(c.text);
+        if (c.parses) {
+            const auto* e = std::get_if<json::ParseError>(&r);
+            EXPECT_EQ(e, nullptr) << c.what << ": " << (e ? e->message : "");
+            if (e == nullptr) EXPECT_EQ(json::write(std::get<Value>(r)), c.text) << c.what;
+        } else {
+            const auto* e = std::get_if<json::ParseError>(&r);
+            ASSERT_NE(e, nullptr) << c.what;
+            EXPECT_LE(e->offset, c.text.size()) << c.what;
+        }
+    }
+}
+
+// ---- equality, order and hash ------------------------------------------------------------
+
+// Values, some equal to each other by different routes; order and hash must agree with ==.
+std::vector<Value> sampleValues() {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    return {
+        Value(), parsed("null"),
+        Value(false), Value(true), parsed("true"),
+        Value(0), Value(0.0), Value(-0.0), parsed("-0"), Value(std::uint64_t{0}),
+        Value(1), Value(1.0), parsed("1e0"), parsed("1.0"),
+        Value(-1), Value(0.5), Value(-0.5), Value(1e-300), Value(nan), Value(-nan),
+        Value(std::numeric_limits<std::int64_t>::max()), Value(std::numeric_limits<std::int64_t>::min()),
+        Value(std::numeric_limits<std::uint64_t>::max()), parsed("18446744073709551615"),
+        Value(9223372036854775808.0), Value(std::uint64_t{9223372036854775808ULL}),
+        Value(1e20), parsed("[100000000000000000000]").asArray()[0],
+        Value(Number::big("1e400")), Value(Number::big("1E400")), Value(Number::big("10e399")),
+        Value(Number::big("-1e400")), parsed("[123456789012345678901234567890]").asArray()[0],
+        Value(""), Value("a"), Value("b"), Value("ab"), Value("\xc3\xa9"), Value(std::string("a\0", 2)),
+        Value(json::Array{}), Value(json::Array{1}), Value(json::Array{1.0}), Value(json::Array{1, 2}),
+        Value(json::Array{2}), Value(json::Array{Value()}),
+        Value(Object{}), Value(Object{{"a", 1}}), Value(Object{{"a", 2}}), Value(Object{{"b", 1}}),
+        Value(Object{{"a", 1}, {"b", 1}}), parsed("{\"b\":1,\"a\":1}"), Value(Object{{"", 1}}),
+    };
+}
+
+TEST(JsonOrderAndHash, AgreeWithEquality) {
+    const std::vector<Value> values = sampleValues();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        for (std::size_t j = 0; j < values.size(); ++j) {
+            const Value &a = values[i], &b = values[j];
+            const auto c = json::compare(a, b);
+            SCOPED_TRACE(json::write(a) + " vs " + json::write(b) + " (" + std::to_string(i) + ", " +
+                         std::to_string(j) + ")");
+            EXPECT_EQ(c == 0, a == b);
+            EXPECT_EQ(c, 0 <=> json::compare(b, a));  // antisymmetric
+            if (a == b) {
+                EXPECT_EQ(json::hashWithSalt(0, a), json::hashWithSalt(0, b));
+                EXPECT_EQ(json::hashWithSalt(0xcbf29ce484222325ULL, a), json::hashWithSalt(0xcbf29ce484222325ULL, b));
+            }
+        }
+    }
+}
+
+TEST(JsonOrderAndHash, OrderIsTransitive) {
+    const std::vector<Value> values = sampleValues();
+    for (const Value& a : values)
+        for (const Value& b : values)
+            for (const Value& c : values)
+                if (json::compare(a, b) <= 0 && json::compare(b, c) <= 0)
+                    EXPECT_LE(cmp(a, c), 0) << json::write(a) << " " << json::write(b) << " " << json::write(c);
+}
+
+TEST(JsonOrderAndHash, KindsOrderNullBoolNumberStringArrayObject) {
+    const std::vector<Value> ascending = {Value(), Value(true), Value(-1e300), Value(""), Value(json::Array{}),
+                                          Value(Object{})};
+    for (std::size_t i = 0; i + 1 < ascending.size(); ++i)
+        EXPECT_LT(cmp(ascending[i], ascending[i + 1]), 0) << i;
+    // Within a kind: by value, by bytes (unsigned, shorter prefix first), element by element.
+    EXPECT_LT(cmp(Value(-1), Value(0.5)), 0);
+    EXPECT_LT(cmp(Value("ab"), Value("abc")), 0);
+    EXPECT_LT(cmp(Value("z"), Value("\xc3\xa9")), 0);
+    EXPECT_LT(cmp(Value(json::Array{1}), Value(json::Array{1, 0})), 0);
+    EXPECT_LT(cmp(Value(Object{{"a", 9}}), Value(Object{{"b", 0}})), 0);
+}
+
+// ---- pretty printing ---------------------------------------------------------------------
+
+TEST(JsonPretty, IsStableAndReadsBack) {
+    const Value v = parsed("{\"b\":[1,{\"c\":[]}],\"a\":{},\"d\":\"x\\ny\"}");
+    const std::string expected =
+        "{\n"
+        "  \"a\": {},\n"
+        "  \"b\": [\n"
+        "    1,\n"
+        "    {\n"
+        "      \"c\": []\n"
+        "    }\n"
+        "  ],\n"
+        "  \"d\": \"x\\ny\"\n"
+        "}";
+    EXPECT_EQ(json::prettyJSON(v), expected);
+    // The same value built another way prints the same; the text parses back to the value.
+    const Value built(Object{{"d", "x\ny"}, {"a", Object{}}, {"b", json::Array{1, Object{{"c", json::Array{}}}}}});
+    EXPECT_EQ(json::prettyJSON(built), expected);
+    EXPECT_EQ(parsed(expected), v);
+
+    for (std::string_view scalar : {"null", "true", "-3", "0.1", "\"s\"", "[]", "{}"})
+        EXPECT_EQ(json::prettyJSON(parsed(scalar)), scalar);
+    EXPECT_EQ(json::prettyJSON(parsed("[1e400]")), "[\n  1e400\n]");
+}
+
+}  // namespace
