@@ -65,6 +65,10 @@ void registerMessage(std::size_t i) {
     add("corvane parse to Value", [&m](benchmark::State& s) {
         run(s, m, [&] { benchmark::DoNotOptimize(json::parse(m.text)); });
     });
+    add("corvane write Value", [&m](benchmark::State& s) {
+        Value v = std::get<Value>(json::parse(m.text));
+        run(s, m, [&] { benchmark::DoNotOptimize(json::write(v)); });
+    });
     add("decode (text to typed)", [&m](benchmark::State& s) {
         run(s, m, [&] { benchmark::DoNotOptimize(decode<T>(m.text)); });
     });

@@ -144,9 +144,9 @@ std::strong_ordering recordOrder(const T& a, const T& b) {
     std::apply(
         [&](const auto&... field) {
             // Stops at the first field that differs.
-            ((result = Codec<typename std::remove_cvref_t<decltype(field)>::Type>::order(a.*field.member, b.*field.member),
-              result == 0) &&
-             ...);
+            (void)(((result = Codec<typename std::remove_cvref_t<decltype(field)>::Type>::order(a.*field.member,
+                                                                                                 b.*field.member)) == 0) &&
+                   ...);
         },
         Meta<T>::fields);
     return result;
