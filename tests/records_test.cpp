@@ -13,33 +13,14 @@
 #include <vector>
 
 #include "Language/LSP/Protocol/Types.hpp"
+#include "test_support.hpp"
 
 using namespace corvane;
+using namespace corvane_test;
 
 namespace {
 
-constexpr std::uint64_t D = hashing::defaultSalt;
-constexpr std::uint64_t M = hashing::presentMark;
-constexpr std::uint64_t S = 42;  // a salt other than the default, to see it threaded through
-using hashing::mix;
-std::uint64_t th(std::uint64_t s, std::string_view t) { return hashing::text(s, t); }
-std::uint64_t fin(std::uint64_t s, std::uint64_t n) { return hashing::finishList(s, n); }
 
-Value J(std::string_view text) {
-    auto parsed = json::parse(text);
-    if (auto* e = std::get_if<json::ParseError>(&parsed)) {
-        ADD_FAILURE() << "bad test JSON " << text << ": " << e->message;
-        return Value();
-    }
-    return std::get<Value>(parsed);
-}
-
-template <class T>
-std::string at(int prec, const T& x) {
-    std::string out;
-    showsPrec(out, prec, x);
-    return out;
-}
 
 Range R(UInt sl, UInt sc, UInt el, UInt ec) { return Range{Position{sl, sc}, Position{el, ec}}; }
 ProgressToken tok(Int32 i) { return ProgressToken{InL(i)}; }
