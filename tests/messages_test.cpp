@@ -246,25 +246,6 @@ TEST(MessagesJson, Failures) {
 
 // ---- JSON round trips ---------------------------------------------------------------------
 
-struct JsonCase {
-    std::string label, input, expected;  // expected: the JSON written after decoding the input
-    std::function<std::optional<std::pair<Value, std::string>>(const Value&)> reencode;
-};
-
-template <class T>
-JsonCase jc(std::string input, std::string expected = {}) {
-    if (expected.empty()) expected = input;
-    return {std::string(Meta<T>::name) + " " + input, input, expected,
-            [](const Value& v) -> std::optional<std::pair<Value, std::string>> {
-                Result<T> r = parseJSON<T>(v);
-                if (!r) {
-                    ADD_FAILURE() << r.failure().describe();
-                    return std::nullopt;
-                }
-                return std::pair{toJSON(r.value()), toEncoding(r.value())};
-            }};
-}
-
 TEST(MessagesJson, DecodeThenEncode) {
     const std::string range = R"({"end":{"character":4,"line":3},"start":{"character":2,"line":1}})";
     const std::vector<JsonCase> cases = {

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 
@@ -38,6 +41,27 @@ std::string at(int prec, const T& x) {
     std::string out;
     showsPrec(out, prec, x);
     return out;
+}
+
+// A decode-then-encode case: the input, the JSON expected back, and how to decode it.
+struct JsonCase {
+    std::string label, input, expected;  // expected: the JSON written after decoding the input
+    std::function<std::optional<std::pair<Value, std::string>>(const Value&)> reencode;
+};
+
+// Decodes as T and gives back toJSON and toEncoding of the result.
+template <class T>
+JsonCase jc(std::string input, std::string expected = {}) {
+    if (expected.empty()) expected = input;
+    return {std::string(Meta<T>::name) + " " + input, input, expected,
+            [](const Value& v) -> std::optional<std::pair<Value, std::string>> {
+                Result<T> r = parseJSON<T>(v);
+                if (!r) {
+                    ADD_FAILURE() << r.failure().describe();
+                    return std::nullopt;
+                }
+                return std::pair{toJSON(r.value()), toEncoding(r.value())};
+            }};
 }
 
 }  // namespace corvane_test

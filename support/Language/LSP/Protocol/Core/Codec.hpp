@@ -20,9 +20,6 @@
 
 namespace corvane {
 
-// The hook through which the core decodes a generated type; defined per type.
-// (Declared here so the call below is always a dependent call found by lookup.)
-
 namespace core {
 
 using json::Decoder;

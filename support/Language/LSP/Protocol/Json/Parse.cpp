@@ -47,8 +47,6 @@ std::string_view trimRight(std::string_view s) {
 }
 
 struct Builder {
-    const char* base;
-    std::size_t length;
     std::string problem;  // our own errors (depth, number syntax); simdjson's come as codes
     const char* rootNumberEnd = nullptr;  // where a document that is one number ends
 
@@ -210,7 +208,7 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 std::variant<Value, ParseError> parseOnDemand(const simdjson::padded_string& padded, std::size_t length,
                                               simdjson::error_code documentError) {
     thread_local od::parser parser;
-    Builder builder{padded.data(), length, {}};
+    Builder builder;
     od::document doc;
     // The document parser's verdict names the fault best, except for numbers it cannot hold.
     const bool numberTrouble = documentError == simdjson::NUMBER_ERROR;
