@@ -20,6 +20,7 @@ struct Check {
     std::string failure;       // when not decoded
     Value reencoded;           // toJSON of the decoded value
     bool encodingAgrees;       // toEncoding writes the text of toJSON
+    bool textAgrees;           // decoding the sample's text gives the same value
 };
 
 using Checker = std::function<Check(const Value&)>;
@@ -27,9 +28,10 @@ using Checker = std::function<Check(const Value&)>;
 template <class T>
 Check checkAs(const Value& v) {
     Result<T> r = parseJSON<T>(v);
-    if (!r) return {false, r.failure().describe(), {}, false};
+    Result<T> fromText = decode<T>(json::write(v));
+    if (!r) return {false, r.failure().describe(), {}, false, !fromText && fromText.failure() == r.failure()};
     Value back = toJSON(r.value());
-    return {true, {}, back, toEncoding(r.value()) == json::write(back)};
+    return {true, {}, back, toEncoding(r.value()) == json::write(back), fromText && fromText.value() == r.value()};
 }
 
 template <class... T>
@@ -119,7 +121,8 @@ TEST(Corpus, EverySampleDecodesAndReencodes) {
         EXPECT_TRUE(same) << s.type << " from " << s.source << " re-encodes as\n  " << json::write(c.reencoded)
                           << "\nexpected\n  " << json::write(expected);
         EXPECT_TRUE(c.encodingAgrees) << s.type << ": toEncoding differs from writing toJSON";
-        if (same && c.encodingAgrees) ++passed;
+        EXPECT_TRUE(c.textAgrees) << s.type << " from " << s.source << ": decoding its text gives another value";
+        if (same && c.encodingAgrees && c.textAgrees) ++passed;
     }
     for (const auto& [type, counts] : perType)
         std::cout << "  " << type << ": " << counts.first << "/" << counts.second << " samples\n";
@@ -136,6 +139,7 @@ TEST(Corpus, RejectedSamplesFailWithPath) {
         Check c = checker->second(s.json);
         EXPECT_FALSE(c.decoded) << s.type << " from " << s.source << " decoded";
         EXPECT_NE(c.failure.find("expected Object, but encountered Array"), std::string::npos) << c.failure;
+        EXPECT_TRUE(c.textAgrees) << s.type << ": decoding its text fails otherwise";
     }
 }
 

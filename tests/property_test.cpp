@@ -176,6 +176,10 @@ void checkType() {
         auto reparsed = json::parse(toEncoding(x));
         ASSERT_TRUE(std::holds_alternative<Value>(reparsed));
         EXPECT_EQ(std::get<Value>(reparsed), j);
+        // Decoding the text reads the parser's document, not a Value: same result.
+        Result<T> fromText = decode<T>(toEncoding(x));
+        ASSERT_TRUE(fromText.ok()) << fromText.failure().describe();
+        EXPECT_TRUE(fromText.value() == back.value()) << show(x);
 
         // Equality, order and hash agree; a copy is equal and hashes the same.
         const T copy = x;
@@ -204,6 +208,9 @@ void checkType() {
     auto decodedList = parseJSONList<T>(list);
     ASSERT_TRUE(decodedList.ok()) << decodedList.failure().describe();
     EXPECT_EQ(toJSONList(decodedList.value()), list);
+    auto listFromText = decode<std::vector<T>>(toEncodingList(seen));
+    ASSERT_TRUE(listFromText.ok()) << listFromText.failure().describe();
+    EXPECT_TRUE(listFromText.value() == decodedList.value());
 }
 
 template <class... T>
@@ -212,3 +219,95 @@ void checkAll(TypeList<T...>) { (checkType<T>(), ...); }
 }  // namespace
 
 TEST(Properties, EveryTypeOnRandomValues) { checkAll(AllTypes{}); }
+
+// ---- the union decoder's choice -------------------------------------------------------------
+//
+// A union decodes as the alternative whose JSON gives the input back; failing that, the one
+// that gives back more of the input object's members, the left one on a tie. The decoder
+// tells this from what it dropped while decoding; here each alternative is decoded on its
+// own and re-encoded, and the choice is worked out from the JSON, for inputs made from
+// random values with members added, nulled and removed at some depth.
+
+namespace {
+
+constexpr std::size_t exact = static_cast<std::size_t>(-1);
+
+std::size_t likeness(const Value& reencoded, const Value& input) {
+    if (reencoded == input) return exact;
+    if (!reencoded.isObject() || !input.isObject()) return 0;
+    std::size_t same = 0;
+    for (const auto& [key, value] : input.asObject()) {
+        const Value* mine = reencoded.asObject().find(key);
+        if (mine != nullptr && *mine == value) ++same;
+    }
+    return same;
+}
+
+// Adds an unknown member, nulls or removes a member, here or in a nested object.
+Value mutate(const Value& v, Rng& r, int depth = 0) {
+    if (!v.isObject() || v.asObject().empty()) return v;
+    std::vector<json::Member> members = v.asObject().members();
+    json::Member& some = members[r.below(members.size())];
+    switch (r.below(depth == 0 ? 5 : 4)) {
+    case 0: members.emplace_back("unknownMember", Value(1)); break;
+    case 1: some.second = Value(); break;
+    case 2: members.erase(members.begin() + static_cast<std::ptrdiff_t>(&some - members.data())); break;
+    case 3: some.second = mutate(some.second, r, depth + 1); break;
+    default: break;
+    }
+    return Value(json::Object::fromMembers(std::move(members)));
+}
+
+template <class A, class B>
+void checkUnionChoice() {
+    using U = Or<A, B>;
+    SCOPED_TRACE(core::typeName<U>());
+    Rng r{std::mt19937_64(std::hash<std::string>{}(core::typeName<U>()))};
+    for (int i = 0; i < rounds; ++i) {
+        const Value input = mutate(core::Codec<U>::encode(arbitrary<U>(r, 0)), r);
+        Result<A> a = parseJSON<A>(input);
+        Result<B> b = parseJSON<B>(input);
+        Result<U> u = parseJSON<U>(input);
+        ASSERT_EQ(u.ok(), a.ok() || b.ok()) << json::write(input);
+        if (!u.ok()) continue;
+        const std::size_t la = a ? likeness(core::Codec<A>::encode(a.value()), input) : 0;
+        const std::size_t lb = b ? likeness(core::Codec<B>::encode(b.value()), input) : 0;
+        const bool left = a.ok() && (!b.ok() || la == exact || la >= lb);
+        ASSERT_EQ(u.value().isLeft(), left) << json::write(input) << " likeness " << la << " / " << lb;
+        if (left) EXPECT_TRUE(core::Codec<A>::equal(u.value().left(), a.value()));
+        else EXPECT_TRUE(core::Codec<B>::equal(u.value().right(), b.value()));
+        Result<U> fromText = decode<U>(json::write(input));
+        ASSERT_TRUE(fromText.ok());
+        EXPECT_TRUE(core::Codec<U>::equal(fromText.value(), u.value()));
+    }
+}
+
+// Every union that a field of a generated type holds, directly or in a list, map or optional.
+template <class F>
+void checkUnionsIn() {
+    if constexpr (core::IsOptional<F>::value) checkUnionsIn<typename F::value_type>();
+    else if constexpr (requires { typename F::value_type; } && !std::is_same_v<F, Text>) {
+        if constexpr (requires { typename F::mapped_type; }) checkUnionsIn<typename F::mapped_type>();
+        else checkUnionsIn<typename F::value_type>();
+    } else if constexpr (IsOr<F>::value) {
+        checkUnionChoice<typename F::Left, typename F::Right>();
+        checkUnionsIn<typename F::Left>();
+        checkUnionsIn<typename F::Right>();
+    }
+}
+
+template <class T>
+void checkUnionsOf() {
+    if constexpr (core::isRecord<T>) {
+        core::forEachField<T>([](const auto& field) { checkUnionsIn<typename std::remove_cvref_t<decltype(field)>::Type>(); });
+    } else if constexpr (core::isWrapper<T>) {
+        checkUnionsIn<typename Meta<T>::Inner>();
+    }
+}
+
+template <class... T>
+void checkAllUnions(TypeList<T...>) { (checkUnionsOf<T>(), ...); }
+
+}  // namespace
+
+TEST(Properties, UnionDecodingPrefersTheAlternativeThatKeepsTheInput) { checkAllUnions(AllTypes{}); }

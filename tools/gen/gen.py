@@ -305,12 +305,11 @@ def header_text(e):
 def source_text(e):
     name = e["name"]
     shape = {"record": "record", "wrapper": "wrapper", "enum": "enum"}[e["kind"]]
-    core_header = {"record": "Record", "wrapper": "Wrapper", "enum": "Enum"}[e["kind"]]
     equality = e["kind"] != "enum" or e.get("open")
     return (
         HEADER_NOTE.format(source=e["source"])
         + f'#include "{INCLUDE_PREFIX}{name}.hpp"\n\n'
-        + f'#include "Language/LSP/Protocol/Core/{core_header}.hpp"\n\n'
+        + '#include "corvane/Define.hpp"\n\n'
         + "namespace corvane {\n\n"
         + f"CORVANE_DEFINE_OPERATIONS({name}, {shape})\n"
         + (f"CORVANE_DEFINE_EQUALITY({name}, {shape})\n" if equality else "")

@@ -15,19 +15,34 @@ template <class T>
 Result<T> parseJSON(const Value& v) {
     json::Decoder d;
     T out{};
-    if (core::Codec<T>::decode(v, out, d)) return out;
+    if (core::Codec<T>::decode(json::ValueNode(v), out, d)) return out;
     return d.takeFailure();
 }
 
 template <class T>
 Result<std::vector<T>> parseJSONList(const Value& v) { return parseJSON<std::vector<T>>(v); }
 
-// Parses JSON text and decodes it as T; a parse error is a failure at the root.
+namespace core {
+template <class T>
+inline constexpr bool isListOfDescribed = false;
+template <class T>
+inline constexpr bool isListOfDescribed<std::vector<T>> = Described<T>;
+}  // namespace core
+
+// Parses JSON text and decodes it as T; a parse error is a failure at the root. A protocol
+// type, or a list of one, is decoded straight from the parser's document.
 template <class T>
 Result<T> decode(std::string_view text) {
-    auto parsed = json::parse(text);
-    if (auto* error = std::get_if<json::ParseError>(&parsed)) return Failure{error->message, "$"};
-    return parseJSON<T>(std::get<Value>(parsed));
+    if constexpr (core::Described<T> || core::isListOfDescribed<T>) {
+        json::Decoder d;
+        T out{};
+        if (parseJSONText(text, out, d)) return out;
+        return d.takeFailure();
+    } else {
+        auto parsed = json::parse(text);
+        if (auto* error = std::get_if<json::ParseError>(&parsed)) return Failure{error->message, "$"};
+        return parseJSON<T>(std::get<Value>(parsed));
+    }
 }
 
 // The JSON text of any protocol value (or list, optional or union of them).

@@ -19,11 +19,9 @@ void writeUInt(std::string& out, std::uint64_t u) {
 
 namespace {
 
-// Why a number is not an integer in [lo, hi], or empty when it is.
+// Takes an integral number within I's range; fails for any other.
 template <class I>
-bool integerIn(const Value& v, I& out, std::string_view what, Decoder& d) {
-    if (!v.isNumber()) return d.failMismatch(what, "Number", v);
-    const json::Number& n = v.asNumber();
+bool integerIn(const json::Number& n, I& out, std::string_view what, Decoder& d) {
     auto outOfRange = [&] {
         std::string m = "parsing ";
         m += what;
@@ -58,8 +56,8 @@ bool integerIn(const Value& v, I& out, std::string_view what, Decoder& d) {
 
 }  // namespace
 
-bool decodeInt32(const Value& v, Int32& out, Decoder& d) { return integerIn(v, out, "Int32", d); }
-bool decodeUInt(const Value& v, UInt& out, Decoder& d) { return integerIn(v, out, "UInt", d); }
+bool decodeInt32(const json::Number& n, Int32& out, Decoder& d) { return integerIn(n, out, "Int32", d); }
+bool decodeUInt(const json::Number& n, UInt& out, Decoder& d) { return integerIn(n, out, "UInt", d); }
 
 Value encodeFloat(Float x) {
     if (!std::isfinite(x)) return Value(static_cast<double>(x));
@@ -74,16 +72,18 @@ void renderFloat(std::string& out, int prec, Float x) {
     parenthesised(out, std::signbit(x) && prec > 6, [&] { out.append(buf, r.ptr); });
 }
 
-bool decodeFloat(const Value& v, Float& out, Decoder& d) {
-    if (!v.isNumber()) return d.failMismatch("Float", "Number", v);
-    const double x = v.asNumber().approx();
+// A number a float cannot hold exactly is rounded to the nearest float: a change the union
+// decoder takes into account.
+bool decodeFloat(const json::Number& n, Float& out, Decoder& d) {
+    const double x = n.approx();
     if (!std::isfinite(static_cast<float>(x))) {
         std::string m = "parsing Float failed, the number ";
-        json::writeNumber(m, v.asNumber());
+        json::writeNumber(m, n);
         m += " is outside its range";
         return d.fail(std::move(m));
     }
     out = static_cast<float>(x);
+    if (!(encodeFloat(out).asNumber() == n)) d.lose();
     return true;
 }
 
@@ -93,17 +93,6 @@ std::strong_ordering orderFloat(Float a, Float b) {
     if (a < b) return std::strong_ordering::less;
     if (b < a) return std::strong_ordering::greater;
     return std::strong_ordering::equal;  // includes -0 and 0
-}
-
-std::size_t likeness(const Value& reencoded, const Value& input) {
-    if (reencoded == input) return exactLikeness;
-    if (!reencoded.isObject() || !input.isObject()) return 0;
-    std::size_t same = 0;
-    for (const auto& [key, value] : input.asObject()) {
-        const Value* mine = reencoded.asObject().find(key);
-        if (mine != nullptr && *mine == value) ++same;
-    }
-    return same;
 }
 
 }  // namespace corvane::core

@@ -37,6 +37,9 @@ inline std::strong_ordering orderBytes(std::string_view a, std::string_view b) {
     return c < 0 ? std::strong_ordering::less : c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
 }
 
+// Decoders read their input through a node handle N (json::ValueNode or the library's
+// json::DomNode): see Json/Decode.hpp.
+
 // ---- generated types: their own operations ------------------------------------------------
 
 template <class T>
@@ -44,7 +47,8 @@ struct Codec {
     static constexpr bool admitsNull = false;
     static Value encode(const T& x) { return toJSON(x); }
     static void write(std::string& out, const T& x) { toEncoding(out, x); }
-    static bool decode(const Value& v, T& out, Decoder& d) { return parseJSONInto(v, out, d); }
+    template <class N>
+    static bool decode(N v, T& out, Decoder& d) { return decodeFrom(v, out, d); }
     static void render(std::string& out, int prec, const T& x) { showsPrec(out, prec, x); }
     static bool equal(const T& a, const T& b) { return a == b; }
     static std::strong_ordering order(const T& a, const T& b) { return compare(a, b); }
@@ -58,8 +62,9 @@ struct Codec<Text> {
     static constexpr bool admitsNull = false;
     static Value encode(const Text& x) { return Value(x); }
     static void write(std::string& out, const Text& x) { json::writeString(out, x); }
-    static bool decode(const Value& v, Text& out, Decoder& d) {
-        if (!v.isString()) return d.failMismatch("Text", "String", v);
+    template <class N>
+    static bool decode(N v, Text& out, Decoder& d) {
+        if (!v.isString()) return d.failMismatch("Text", "String", v.kind());
         out = v.asString();
         return true;
     }
@@ -76,7 +81,8 @@ struct Codec<Uri> {
     static Value encode(const Uri& x) { return Value(x.text); }
     static void write(std::string& out, const Uri& x) { json::writeString(out, x.text); }
     // Any JSON string is an address, kept unchanged.
-    static bool decode(const Value& v, Uri& out, Decoder& d) { return Codec<Text>::decode(v, out.text, d); }
+    template <class N>
+    static bool decode(N v, Uri& out, Decoder& d) { return Codec<Text>::decode(v, out.text, d); }
     static void render(std::string& out, int, const Uri& x) { json::writeString(out, x.text); }
     static bool equal(const Uri& a, const Uri& b) { return a.text == b.text; }
     static std::strong_ordering order(const Uri& a, const Uri& b) { return orderBytes(a.text, b.text); }
@@ -88,8 +94,9 @@ struct Codec<Bool> {
     static constexpr bool admitsNull = false;
     static Value encode(Bool x) { return Value(x); }
     static void write(std::string& out, Bool x) { out += x ? "true" : "false"; }
-    static bool decode(const Value& v, Bool& out, Decoder& d) {
-        if (!v.isBool()) return d.failMismatch("Bool", "Boolean", v);
+    template <class N>
+    static bool decode(N v, Bool& out, Decoder& d) {
+        if (!v.isBool()) return d.failMismatch("Bool", "Boolean", v.kind());
         out = v.asBool();
         return true;
     }
@@ -100,8 +107,8 @@ struct Codec<Bool> {
 };
 
 // Integers: decoding refuses fractions and values out of range instead of wrapping.
-bool decodeInt32(const Value& v, Int32& out, Decoder& d);
-bool decodeUInt(const Value& v, UInt& out, Decoder& d);
+bool decodeInt32(const json::Number& n, Int32& out, Decoder& d);
+bool decodeUInt(const json::Number& n, UInt& out, Decoder& d);
 void writeInt(std::string& out, std::int64_t i);
 void writeUInt(std::string& out, std::uint64_t u);
 
@@ -110,7 +117,11 @@ struct Codec<Int32> {
     static constexpr bool admitsNull = false;
     static Value encode(Int32 x) { return Value(std::int64_t{x}); }
     static void write(std::string& out, Int32 x) { writeInt(out, x); }
-    static bool decode(const Value& v, Int32& out, Decoder& d) { return decodeInt32(v, out, d); }
+    template <class N>
+    static bool decode(N v, Int32& out, Decoder& d) {
+        if (!v.isNumber()) return d.failMismatch("Int32", "Number", v.kind());
+        return decodeInt32(v.asNumber(), out, d);
+    }
     // A negative number is parenthesised where it stands as an argument (precedence above 6).
     static void render(std::string& out, int prec, Int32 x) {
         parenthesised(out, x < 0 && prec > 6, [&] { writeInt(out, x); });
@@ -127,7 +138,11 @@ struct Codec<UInt> {
     static constexpr bool admitsNull = false;
     static Value encode(UInt x) { return Value(x); }
     static void write(std::string& out, UInt x) { writeUInt(out, x); }
-    static bool decode(const Value& v, UInt& out, Decoder& d) { return decodeUInt(v, out, d); }
+    template <class N>
+    static bool decode(N v, UInt& out, Decoder& d) {
+        if (!v.isNumber()) return d.failMismatch("UInt", "Number", v.kind());
+        return decodeUInt(v.asNumber(), out, d);
+    }
     static void render(std::string& out, int, UInt x) { writeUInt(out, x); }
     static bool equal(UInt a, UInt b) { return a == b; }
     static std::strong_ordering order(UInt a, UInt b) { return a <=> b; }
@@ -139,7 +154,7 @@ struct Codec<UInt> {
 // equal and every NaN as equal to every other, so that equality, order and hash agree.
 Value encodeFloat(Float x);
 void renderFloat(std::string& out, int prec, Float x);
-bool decodeFloat(const Value& v, Float& out, Decoder& d);
+bool decodeFloat(const json::Number& n, Float& out, Decoder& d);
 std::strong_ordering orderFloat(Float a, Float b);
 
 template <>
@@ -147,7 +162,11 @@ struct Codec<Float> {
     static constexpr bool admitsNull = false;
     static Value encode(Float x) { return encodeFloat(x); }
     static void write(std::string& out, Float x) { json::write(out, encodeFloat(x)); }
-    static bool decode(const Value& v, Float& out, Decoder& d) { return decodeFloat(v, out, d); }
+    template <class N>
+    static bool decode(N v, Float& out, Decoder& d) {
+        if (!v.isNumber()) return d.failMismatch("Float", "Number", v.kind());
+        return decodeFloat(v.asNumber(), out, d);
+    }
     static void render(std::string& out, int prec, Float x) { renderFloat(out, prec, x); }
     static bool equal(Float a, Float b) { return orderFloat(a, b) == 0; }
     static std::strong_ordering order(Float a, Float b) { return orderFloat(a, b); }
@@ -159,7 +178,8 @@ struct Codec<Null> {
     static constexpr bool admitsNull = true;
     static Value encode(Null) { return Value(); }
     static void write(std::string& out, Null) { out += "null"; }
-    static bool decode(const Value& v, Null&, Decoder& d) { return v.isNull() || d.failMismatch("Null", "Null", v); }
+    template <class N>
+    static bool decode(N v, Null&, Decoder& d) { return v.isNull() || d.failMismatch("Null", "Null", v.kind()); }
     static void render(std::string& out, int, Null) { out += "Null"; }
     static bool equal(Null, Null) { return true; }
     static std::strong_ordering order(Null, Null) { return std::strong_ordering::equal; }
@@ -172,8 +192,9 @@ struct Codec<Value> {
     static constexpr bool admitsNull = true;
     static Value encode(const Value& x) { return x; }
     static void write(std::string& out, const Value& x) { json::write(out, x); }
-    static bool decode(const Value& v, Value& out, Decoder&) {
-        out = v;
+    template <class N>
+    static bool decode(N v, Value& out, Decoder&) {
+        out = v.toValue();
         return true;
     }
     static void render(std::string& out, int prec, const Value& x) { json::showsPrec(out, prec, x); }
@@ -188,9 +209,10 @@ struct Codec<JsonObject> {
     static constexpr bool admitsNull = false;
     static Value encode(const JsonObject& x) { return Value(x); }
     static void write(std::string& out, const JsonObject& x) { json::write(out, Value(x)); }
-    static bool decode(const Value& v, JsonObject& out, Decoder& d) {
-        if (!v.isObject()) return d.failMismatch("Object", "Object", v);
-        out = v.asObject();
+    template <class N>
+    static bool decode(N v, JsonObject& out, Decoder& d) {
+        if (!v.isObject()) return d.failMismatch("Object", "Object", v.kind());
+        out = Value(v.toValue()).asObject();
         return true;
     }
     static void render(std::string& out, int prec, const JsonObject& x) { json::showsPrec(out, prec, Value(x)); }
@@ -205,7 +227,14 @@ struct Codec<Empty> {
     static constexpr bool admitsNull = false;
     static Value encode(Empty) { return Value(JsonObject()); }
     static void write(std::string& out, Empty) { out += "{}"; }
-    static bool decode(const Value& v, Empty&, Decoder& d) { return v.isObject() || d.failMismatch("{}", "Object", v); }
+    // Members it is given are dropped: a loss the union decoder takes into account.
+    template <class N>
+    static bool decode(N v, Empty&, Decoder& d) {
+        if (!v.isObject()) return d.failMismatch("{}", "Object", v.kind());
+        if (v.memberCount() != 0) d.lose();
+        d.kept = 0;
+        return true;
+    }
     static void render(std::string& out, int, Empty) { out += "{}"; }
     static bool equal(Empty, Empty) { return true; }
     static std::strong_ordering order(Empty, Empty) { return std::strong_ordering::equal; }
@@ -218,12 +247,13 @@ struct Codec<Lit<S>> {
     static constexpr bool admitsNull = false;
     static Value encode(Lit<S>) { return Value(Lit<S>::text); }
     static void write(std::string& out, Lit<S>) { json::writeString(out, Lit<S>::text); }
-    static bool decode(const Value& v, Lit<S>&, Decoder& d) {
+    template <class N>
+    static bool decode(N v, Lit<S>&, Decoder& d) {
         if (v.isString() && v.asString() == Lit<S>::text) return true;
         std::string m = "expected the text ";
         json::writeString(m, Lit<S>::text);
         m += ", but encountered ";
-        json::write(m, v);
+        json::write(m, Value(v.toValue()));
         return d.fail(std::move(m));
     }
     static void render(std::string& out, int, Lit<S>) { out += Lit<S>::text; }
@@ -276,16 +306,16 @@ struct Codec<std::vector<T>> {
         }
         out += ']';
     }
-    static bool decode(const Value& v, std::vector<T>& out, Decoder& d) {
-        if (!v.isArray()) return d.failMismatch("[]", "Array", v);
-        const json::Array& items = v.asArray();
+    template <class N>
+    static bool decode(N v, std::vector<T>& out, Decoder& d) {
+        if (!v.isArray()) return d.failMismatch("[]", "Array", v.kind());
         out.clear();
-        out.reserve(items.size());
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            json::Enter at(d, i);
-            if (!Codec<T>::decode(items[i], out.emplace_back(), d)) return false;
-        }
-        return true;
+        out.reserve(v.itemCount());
+        std::size_t i = 0;
+        return v.forEachItem([&](N item) {
+            json::Enter at(d, i++);
+            return Codec<T>::decode(item, out.emplace_back(), d);
+        });
     }
     static void render(std::string& out, int, const std::vector<T>& xs) {
         out += '[';
@@ -353,16 +383,24 @@ struct Codec<std::map<K, V>> {
         }
         out += '}';
     }
-    static bool decode(const Value& v, M& out, Decoder& d) {
-        if (!v.isObject()) return d.failMismatch("Map", "Object", v);
+    // Of repeated keys the last one wins, as in a JSON object. Members usually come in key
+    // order, so each is put at the end first.
+    template <class N>
+    static bool decode(N v, M& out, Decoder& d) {
+        if (!v.isObject()) return d.failMismatch("Map", "Object", v.kind());
         out.clear();
-        for (const auto& [k, item] : v.asObject()) {
-            json::Enter at(d, std::string_view(k));
+        std::size_t unchanged = 0;
+        const bool ok = v.forEachMember([&](std::string_view key, N item) {
+            json::Enter at(d, key);
             V decoded{};
+            const std::size_t losses = d.losses;
             if (!Codec<V>::decode(item, decoded, d)) return false;
-            out.emplace(Key<K>::fromText(k), std::move(decoded));
-        }
-        return true;
+            unchanged += d.losses == losses;
+            out.insert_or_assign(out.end(), Key<K>::fromText(Text(key)), std::move(decoded));
+            return true;
+        });
+        d.kept = unchanged;
+        return ok;
     }
     static void render(std::string& out, int prec, const M& m) {
         parenthesised(out, prec >= 11, [&] {
@@ -416,18 +454,12 @@ std::string typeName() {
 
 // Decodes one alternative speculatively: on failure the decoder's failure is left for the
 // caller to collect and the path is as it was.
-template <class T>
-std::optional<T> attempt(const Value& v, Decoder& d) {
+template <class T, class N>
+std::optional<T> attempt(N v, Decoder& d) {
     T out{};
     if (Codec<T>::decode(v, out, d)) return out;
     return std::nullopt;
 }
-
-// How far a decoded alternative's JSON reproduces the input: exact, or the number of the
-// input object's members it writes back unchanged. Used to pick between two alternatives
-// that both decode, so that neither an annotation nor a range is lost.
-std::size_t likeness(const Value& reencoded, const Value& input);
-inline constexpr std::size_t exactLikeness = static_cast<std::size_t>(-1);
 
 template <class A, class B>
 struct Codec<Or<A, B>> {
@@ -438,28 +470,34 @@ struct Codec<Or<A, B>> {
         if (x.isLeft()) Codec<A>::write(out, x.left());
         else Codec<B>::write(out, x.right());
     }
-    // Both alternatives are tried. When both decode, the one whose JSON gives the input back
-    // wins (an annotated edit is also a plain edit, a partial change also a whole one); if
-    // neither gives it back exactly, the one that reproduces more of the input's members wins,
-    // and the left one on a tie.
-    static bool decode(const Value& v, U& out, Decoder& d) {
+    // Both alternatives are tried. When both decode, the one that writes the input back
+    // unchanged wins (an annotated edit is also a plain edit, a partial change also a whole
+    // one); if neither does, the one that keeps more of the input object's members unchanged
+    // wins, and the left one on a tie. Nothing is re-encoded to tell: the decoders count what
+    // they drop or change (Decoder::losses, Decoder::kept).
+    template <class N>
+    static bool decode(N v, U& out, Decoder& d) {
+        const std::size_t lossesBefore = d.losses;
         std::optional<A> left = attempt<A>(v, d);
-        std::size_t leftLikeness = 0;
-        if (left) {
-            leftLikeness = likeness(Codec<A>::encode(*left), v);
-            if (leftLikeness == exactLikeness) return take(out, InL(std::move(*left)));
-        }
+        const std::size_t leftLosses = d.losses - lossesBefore, leftKept = d.kept;
+        if (left && leftLosses == 0) return take(out, InL(std::move(*left)));
         Failure leftFailure = left ? Failure{} : d.takeFailure();
+
+        const std::size_t lossesBetween = d.losses;
         std::optional<B> right = attempt<B>(v, d);
-        if (!right) {
-            if (left) return take(out, InL(std::move(*left)));
+        const std::size_t rightLosses = d.losses - lossesBetween, rightKept = d.kept;
+        if (!left && !right) {
             Failure rightFailure = d.takeFailure();
             return d.fail("no alternative matched: as " + typeName<A>() + ", " + leftFailure.message + " (at " +
                           leftFailure.path + "); as " + typeName<B>() + ", " + rightFailure.message + " (at " +
                           rightFailure.path + ")");
         }
-        if (left && likeness(Codec<B>::encode(*right), v) <= leftLikeness) return take(out, InL(std::move(*left)));
-        return take(out, InR(std::move(*right)));
+        const bool rightWins = right && (!left || rightLosses == 0 || (v.isObject() && rightKept > leftKept));
+        // The enclosing decoders see what the chosen alternative lost, and only that.
+        d.losses = lossesBefore + (rightWins ? rightLosses : leftLosses);
+        d.kept = rightWins ? rightKept : leftKept;
+        if (rightWins) return take(out, InR(std::move(*right)));
+        return take(out, InL(std::move(*left)));
     }
     static void render(std::string& out, int prec, const U& x) {
         parenthesised(out, prec >= 11, [&] {

@@ -76,8 +76,8 @@ void enumWrite(std::string& out, const E& e) {
 
 // The base value is decoded first (its failure passes through unchanged); a value a closed
 // enumeration does not list fails with "unrecognized enum value " and the value's rendering.
-template <class E>
-bool enumDecode(const Value& v, E& out, Decoder& d) {
+template <class E, class N>
+bool enumDecode(N v, E& out, Decoder& d) {
     Base<E> b{};
     if (!Codec<Base<E>>::decode(v, b, d)) return false;
     if (auto e = fromBase<E>(b)) {

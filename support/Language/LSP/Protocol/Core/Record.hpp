@@ -73,38 +73,84 @@ void recordWrite(std::string& out, const T& x) {
     out += '}';
 }
 
-// A required member must be there; an optional one may be missing, and may be null unless
-// its type admits null (then null is a value of its own, so "present and null" round trips).
-template <class T, class Field>
-bool readField(const JsonObject& object, const Field& field, T& out, Decoder& d) {
+// The fields' JSON member names in declaration order.
+template <class T>
+inline constexpr auto fieldKeys = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<std::string_view, fieldCount<T>>{std::get<I>(Meta<T>::fields).key...};
+}(std::make_index_sequence<fieldCount<T>>{});
+
+// The position of the field whose member name is key, or fieldCount<T> if there is none:
+// a binary search over the fields in member-name order.
+template <class T>
+std::size_t fieldIndex(std::string_view key) {
+    std::size_t lo = 0, hi = fieldCount<T>;
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        const std::size_t field = Meta<T>::keyOrder[mid];
+        const int c = fieldKeys<T>[field].compare(key);
+        if (c == 0) return field;
+        if (c < 0) lo = mid + 1;
+        else hi = mid;
+    }
+    return fieldCount<T>;
+}
+
+// Decodes one field from its member (if the object has one). A required member must be
+// there; an optional one may be missing, and may be null unless its type admits null (then
+// null is a value of its own, so "present and null" round trips). Counts the field in
+// `unchanged` when it decoded without loss.
+template <class T, class Field, class N>
+bool readField(const Field& field, const std::optional<N>& member, T& out, Decoder& d, std::size_t& unchanged) {
     using F = typename Field::Type;
-    const Value* member = object.find(field.key);
+    auto decodeMember = [&](auto& slot) {
+        json::Enter at(d, field.key);
+        const std::size_t losses = d.losses;
+        if (!Codec<std::remove_cvref_t<decltype(slot)>>::decode(*member, slot, d)) return false;
+        unchanged += d.losses == losses;
+        return true;
+    };
     if constexpr (IsOptional<F>::value) {
-        using Inner = typename F::value_type;
         auto& slot = out.*field.member;
-        if (member == nullptr || (member->isNull() && !Codec<Inner>::admitsNull)) {
+        if (!member) {
             slot.reset();
             return true;
         }
-        json::Enter at(d, field.key);
-        return Codec<Inner>::decode(*member, slot.emplace(), d);
+        if (member->isNull() && !Codec<typename F::value_type>::admitsNull) {
+            slot.reset();
+            d.lose();  // the member is not written back
+            return true;
+        }
+        return decodeMember(slot.emplace());
     } else {
-        if (member == nullptr) {
+        if (!member) {
             std::string m = "key ";
             json::writeString(m, field.key);
             m += " not found";
             return d.fail(std::move(m));
         }
-        json::Enter at(d, field.key);
-        return Codec<F>::decode(*member, out.*field.member, d);
+        return decodeMember(out.*field.member);
     }
 }
 
-template <class T>
-bool recordDecode(const Value& v, T& out, Decoder& d) {
-    if (!v.isObject()) return d.failMismatch(Meta<T>::name, "Object", v);
-    const JsonObject& object = v.asObject();
-    return std::apply([&](const auto&... field) { return (readField(object, field, out, d) && ...); }, Meta<T>::fields);
+// Takes the object's members in one pass (of repeated keys the last one counts, as in a
+// JSON object), then decodes the fields in declaration order, so the first failure reported
+// is that of the first field that fails. Members no field takes are dropped, a loss.
+template <class T, class N>
+bool recordDecode(N v, T& out, Decoder& d) {
+    if (!v.isObject()) return d.failMismatch(Meta<T>::name, "Object", v.kind());
+    std::array<std::optional<N>, fieldCount<T>> members{};
+    v.forEachMember([&](std::string_view key, N member) {
+        const std::size_t i = fieldIndex<T>(key);
+        if (i < fieldCount<T>) members[i] = member;
+        else d.lose();
+        return true;
+    });
+    std::size_t unchanged = 0;
+    const bool ok = [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return (readField(std::get<I>(Meta<T>::fields), members[I], out, d, unchanged) && ...);
+    }(std::make_index_sequence<fieldCount<T>>{});
+    d.kept = unchanged;
+    return ok;
 }
 
 template <class T>

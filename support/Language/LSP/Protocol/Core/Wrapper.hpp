@@ -14,8 +14,8 @@ template <class T>
 Value wrapperToJSON(const T& x) { return Codec<Inner<T>>::encode(x.value); }
 template <class T>
 void wrapperWrite(std::string& out, const T& x) { Codec<Inner<T>>::write(out, x.value); }
-template <class T>
-bool wrapperDecode(const Value& v, T& out, Decoder& d) { return Codec<Inner<T>>::decode(v, out.value, d); }
+template <class T, class N>
+bool wrapperDecode(N v, T& out, Decoder& d) { return Codec<Inner<T>>::decode(v, out.value, d); }
 template <class T>
 void wrapperRender(std::string& out, int prec, const T& x) {
     parenthesised(out, prec >= 11, [&] {

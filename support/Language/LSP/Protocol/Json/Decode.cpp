@@ -2,11 +2,11 @@
 
 namespace corvane::json {
 
-std::string typeMismatch(std::string_view expected, const Value& found) {
+std::string typeMismatch(std::string_view expected, Kind found) {
     std::string m = "expected ";
     m += expected;
     m += ", but encountered ";
-    m += kindName(found.kind());
+    m += kindName(found);
     return m;
 }
 
@@ -15,7 +15,7 @@ bool Decoder::fail(std::string message) {
     return false;
 }
 
-bool Decoder::failMismatch(std::string_view what, std::string_view expected, const Value& found) {
+bool Decoder::failMismatch(std::string_view what, std::string_view expected, Kind found) {
     std::string m = "parsing ";
     m += what;
     m += " failed, ";

@@ -42,15 +42,58 @@ private:
 
 namespace json {
 
+// The decoders read JSON through a small handle with one interface over two representations:
+// a Value tree (ValueNode, here) and the parser's own document (DomNode, inside the library),
+// so decoding text needs no tree in between. A handle is cheap to copy and has:
+//   kind(), isNull() .. isObject(), asBool(), asNumber(), asString() (a view),
+//   forEachItem(f) with f(node) -> bool, itemCount(),
+//   forEachMember(f) with f(key, node) -> bool (stops when f returns false; false then),
+//   toValue() (the untyped value, copied).
+class DomNode;
+
+class ValueNode {
+public:
+    explicit ValueNode(const Value& v) : v_(&v) {}
+
+    Kind kind() const { return v_->kind(); }
+    bool isNull() const { return v_->isNull(); }
+    bool isBool() const { return v_->isBool(); }
+    bool isNumber() const { return v_->isNumber(); }
+    bool isString() const { return v_->isString(); }
+    bool isArray() const { return v_->isArray(); }
+    bool isObject() const { return v_->isObject(); }
+    bool asBool() const { return v_->asBool(); }
+    const Number& asNumber() const { return v_->asNumber(); }
+    std::string_view asString() const { return v_->asString(); }
+    const Value& toValue() const { return *v_; }
+
+    std::size_t itemCount() const { return v_->asArray().size(); }
+    template <class F>
+    bool forEachItem(F&& f) const {
+        for (const Value& item : v_->asArray())
+            if (!f(ValueNode(item))) return false;
+        return true;
+    }
+    template <class F>
+    bool forEachMember(F&& f) const {
+        for (const auto& [key, item] : v_->asObject())
+            if (!f(std::string_view(key), ValueNode(item))) return false;
+        return true;
+    }
+
+private:
+    const Value* v_;
+};
+
 // "expected Object, but encountered Array"
-std::string typeMismatch(std::string_view expected, const Value& found);
+std::string typeMismatch(std::string_view expected, Kind found);
 
 class Decoder {
 public:
     // Records a failure at the current path; returns false so callers can `return fail(...)`.
     bool fail(std::string message);
-    // "parsing <what> failed, expected <kind>, but encountered <kind of found>"
-    bool failMismatch(std::string_view what, std::string_view expected, const Value& found);
+    // "parsing <what> failed, expected <kind>, but encountered <kind found>"
+    bool failMismatch(std::string_view what, std::string_view expected, Kind found);
 
     void enter(std::string_view key) { path_.push_back(Step{key, 0, true}); }
     void enter(std::size_t index) { path_.push_back(Step{{}, index, false}); }
@@ -59,6 +102,15 @@ public:
     const Failure& failure() const { return failure_; }
     Failure takeFailure() { return std::move(failure_); }
     std::string currentPath() const;
+
+    // What the union decoder needs to choose between two alternatives that both decode:
+    // whether a decoded value writes its input back unchanged, and if not, how much of it.
+    // `losses` counts what decoding dropped or changed (a member no field takes, a null
+    // optional member, a float that does not hold the number exactly); `kept` is the number
+    // of members of the object decoded last that came through unchanged.
+    std::size_t losses = 0;
+    std::size_t kept = 0;
+    void lose() { ++losses; }
 
 private:
     struct Step {

@@ -109,15 +109,11 @@ bool keyLess(const Member& a, const Member& b) { return a.first < b.first; }
 Object::Object(std::initializer_list<Member> members) : Object(fromMembers(std::vector<Member>(members))) {}
 
 Object Object::fromMembers(std::vector<Member> members) {
-    // Protocol objects are small and usually sorted already (our writer sorts them), so a
-    // stable insertion sort in place beats a general sort and allocates nothing.
-    for (std::size_t i = 1; i < members.size(); ++i) {
-        if (!keyLess(members[i], members[i - 1])) continue;
-        Member m = std::move(members[i]);
-        std::size_t j = i;
-        for (; j > 0 && keyLess(m, members[j - 1]); --j) members[j] = std::move(members[j - 1]);
-        members[j] = std::move(m);
-    }
+    // Protocol objects are small and usually sorted already (our writer sorts them): check
+    // that first, and sort only when needed. The sort is stable so that, of equal keys, the
+    // last one stays last in its run.
+    if (!std::is_sorted(members.begin(), members.end(), keyLess))
+        std::stable_sort(members.begin(), members.end(), keyLess);
     // Of equal keys keep the last one, which the stable sort left last in its run.
     std::size_t kept = 0;
     for (std::size_t i = 0; i < members.size(); ++i) {
