@@ -36,9 +36,36 @@ std::optional<DomNode> parseDocument(std::string_view text) {
     thread_local bool sized = (parser.allocate(1 << 16, maxDepth) == simdjson::SUCCESS);
     thread_local PaddedCopy padded;
     if (!sized) return std::nullopt;
-    simdjson::dom::element root;
-    if (parser.parse(padded.copy(text), text.size(), false).get(root) != simdjson::SUCCESS) return std::nullopt;
-    return DomNode(root);
+    if (parser.parse(padded.copy(text), text.size(), false).error() != simdjson::SUCCESS) return std::nullopt;
+    return DomNode(parser.doc, 1);  // the tape starts with a root word, then the value
+}
+
+Value DomNode::toValue() const {
+    switch (kind()) {
+    case Kind::Null: return Value();
+    case Kind::Bool: return Value(asBool());
+    case Kind::Number: return Value(asNumber());
+    case Kind::String: return Value(asString());
+    case Kind::Array: {
+        Array items;
+        items.reserve(itemCount());
+        forEachItem([&](const DomNode& item) {
+            items.push_back(item.toValue());
+            return true;
+        });
+        return Value(std::move(items));
+    }
+    case Kind::Object: {
+        std::vector<Member> members;
+        members.reserve(memberCount());
+        forEachMember([&](std::string_view key, const DomNode& item) {
+            members.emplace_back(std::string(key), item.toValue());
+            return true;
+        });
+        return Value(Object::fromMembers(std::move(members)));
+    }
+    }
+    return Value();
 }
 
 }  // namespace corvane::json

@@ -5,6 +5,8 @@
 
 #include <simdjson.h>
 
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <variant>
@@ -14,73 +16,112 @@
 
 namespace corvane::json {
 
-// Builds a Value from a document element; false when containers nest deeper than maxDepth
-// (simdjson's own limit does not count an empty innermost container).
-bool fromElement(simdjson::dom::element e, Value& out, std::size_t depth);
-
-// A handle on one element of a parsed document, with the read interface ValueNode has.
+// A handle on one value of a parsed document, with the read interface ValueNode has. It
+// reads simdjson's tape (the document's flat encoding, laid out in simdjson's tape.md) in
+// place: each value is a 64-bit word whose top byte says what it is. Strings point into the
+// document's string buffer, numbers keep their bits in the next word, and arrays and objects
+// hold the place after their end and their element count.
 class DomNode {
 public:
-    explicit DomNode(simdjson::dom::element e) : e_(e) {}
+    DomNode(const simdjson::dom::document& doc, std::size_t index)
+        : tape_(doc.tape.get()), strings_(doc.string_buf.get()), at_(index) {}
 
     Kind kind() const {
-        using simdjson::dom::element_type;
-        switch (e_.type()) {
-        case element_type::NULL_VALUE: return Kind::Null;
-        case element_type::BOOL: return Kind::Bool;
-        case element_type::INT64:
-        case element_type::UINT64:
-        case element_type::DOUBLE: return Kind::Number;
-        case element_type::STRING: return Kind::String;
-        case element_type::ARRAY: return Kind::Array;
-        case element_type::OBJECT: return Kind::Object;
-        }
-        return Kind::Null;
-    }
-    bool isNull() const { return e_.is_null(); }
-    bool isBool() const { return e_.is_bool(); }
-    bool isNumber() const { return e_.is_number(); }
-    bool isString() const { return e_.is_string(); }
-    bool isArray() const { return e_.is_array(); }
-    bool isObject() const { return e_.is_object(); }
-    bool asBool() const { return e_.get_bool().value_unsafe(); }
-    std::string_view asString() const { return e_.get_string().value_unsafe(); }
-    // The same canonical number the Value parser makes of this element.
-    Number asNumber() const {
-        using simdjson::dom::element_type;
-        switch (e_.type()) {
-        case element_type::INT64: return Number(std::int64_t(e_.get_int64().value_unsafe()));
-        case element_type::UINT64: return Number(std::uint64_t(e_.get_uint64().value_unsafe()));
-        default: return Number(double(e_.get_double().value_unsafe()));
+        switch (type()) {
+        case 'n': return Kind::Null;
+        case 't':
+        case 'f': return Kind::Bool;
+        case 'l':
+        case 'u':
+        case 'd': return Kind::Number;
+        case '"': return Kind::String;
+        case '[': return Kind::Array;
+        default: return Kind::Object;
         }
     }
-    Value toValue() const {
-        Value out;
-        fromElement(e_, out, 0);  // the document was parsed within the depth limit
-        return out;
-    }
+    bool isNull() const { return type() == 'n'; }
+    bool isBool() const { return type() == 't' || type() == 'f'; }
+    bool isNumber() const { return type() == 'l' || type() == 'u' || type() == 'd'; }
+    bool isString() const { return type() == '"'; }
+    bool isArray() const { return type() == '['; }
+    bool isObject() const { return type() == '{'; }
+    bool isInt64() const { return type() == 'l'; }
 
-    std::size_t itemCount() const { return array().size(); }
-    std::size_t memberCount() const { return object().size(); }
+    bool asBool() const { return type() == 't'; }
+    std::int64_t asInt64() const { return payload<std::int64_t>(); }
+    // The same canonical number the Value parser makes of this value.
+    Number asNumber() const {
+        switch (type()) {
+        case 'l': return Number(payload<std::int64_t>());
+        case 'u': return Number(payload<std::uint64_t>());
+        default: return Number(payload<double>());
+        }
+    }
+    std::string_view asString() const {
+        const std::uint8_t* at = strings_ + (word() & simdjson::internal::JSON_VALUE_MASK);
+        std::uint32_t length;
+        std::memcpy(&length, at, sizeof length);
+        return {reinterpret_cast<const char*>(at + sizeof length), length};
+    }
+    Value toValue() const;
+
+    std::size_t itemCount() const { return count(); }
+    std::size_t memberCount() const { return count(); }
     template <class F>
     bool forEachItem(F&& f) const {
-        for (simdjson::dom::element item : array())
-            if (!f(DomNode(item))) return false;
+        for (std::size_t i = at_ + 1, end = closing(); i < end;) {
+            const DomNode item(*this, i);
+            if (!f(item)) return false;
+            i = item.after();
+        }
         return true;
     }
     template <class F>
     bool forEachMember(F&& f) const {
-        for (simdjson::dom::key_value_pair kv : object())
-            if (!f(std::string_view(kv.key), DomNode(kv.value))) return false;
+        for (std::size_t i = at_ + 1, end = closing(); i < end;) {
+            const DomNode value(*this, i + 1);
+            if (!f(DomNode(*this, i).asString(), value)) return false;
+            i = value.after();
+        }
         return true;
     }
 
 private:
-    // The element as a container; each requires the matching kind.
-    simdjson::dom::array array() const { return simdjson::dom::array(e_.get_array().value_unsafe()); }
-    simdjson::dom::object object() const { return simdjson::dom::object(e_.get_object().value_unsafe()); }
+    DomNode(const DomNode& in, std::size_t index) : tape_(in.tape_), strings_(in.strings_), at_(index) {}
 
-    simdjson::dom::element e_;
+    std::uint64_t word() const { return tape_[at_]; }
+    char type() const { return static_cast<char>(word() >> 56); }
+    template <class T>
+    T payload() const {
+        T x;
+        std::memcpy(&x, &tape_[at_ + 1], sizeof x);
+        return x;
+    }
+    // Where the closing bracket of an array or object is.
+    std::size_t closing() const { return static_cast<std::uint32_t>(word()) - 1; }
+    // The place of the value after this one.
+    std::size_t after() const {
+        switch (type()) {
+        case '[':
+        case '{': return static_cast<std::uint32_t>(word());
+        case 'l':
+        case 'u':
+        case 'd': return at_ + 2;
+        default: return at_ + 1;
+        }
+    }
+    // The number of elements or members; the tape saturates it for very large containers.
+    std::size_t count() const {
+        const std::size_t n = (word() >> 32) & simdjson::internal::JSON_COUNT_MASK;
+        if (n < simdjson::internal::JSON_COUNT_MASK) return n;
+        std::size_t counted = 0;
+        for (std::size_t i = at_ + 1, end = closing(); i < end; i = DomNode(*this, i).after()) ++counted;
+        return type() == '{' ? counted / 2 : counted;
+    }
+
+    const std::uint64_t* tape_;
+    const std::uint8_t* strings_;
+    std::size_t at_;
 };
 
 // Parses text into this thread's reusable document. Nothing when the document parser cannot

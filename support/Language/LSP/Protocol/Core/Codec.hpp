@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <compare>
 #include <map>
 #include <optional>
@@ -119,6 +120,10 @@ struct Codec<Int32> {
     static void write(std::string& out, Int32 x) { writeInt(out, x); }
     template <class N>
     static bool decode(N v, Int32& out, Decoder& d) {
+        if (v.isInt64() && v.asInt64() >= INT32_MIN && v.asInt64() <= INT32_MAX) {
+            out = static_cast<Int32>(v.asInt64());
+            return true;
+        }
         if (!v.isNumber()) return d.failMismatch("Int32", "Number", v.kind());
         return decodeInt32(v.asNumber(), out, d);
     }
@@ -140,6 +145,10 @@ struct Codec<UInt> {
     static void write(std::string& out, UInt x) { writeUInt(out, x); }
     template <class N>
     static bool decode(N v, UInt& out, Decoder& d) {
+        if (v.isInt64() && v.asInt64() >= 0) {
+            out = static_cast<UInt>(v.asInt64());
+            return true;
+        }
         if (!v.isNumber()) return d.failMismatch("UInt", "Number", v.kind());
         return decodeUInt(v.asNumber(), out, d);
     }
@@ -250,6 +259,7 @@ struct Codec<Lit<S>> {
     template <class N>
     static bool decode(N v, Lit<S>&, Decoder& d) {
         if (v.isString() && v.asString() == Lit<S>::text) return true;
+        if (d.quiet) return false;
         std::string m = "expected the text ";
         json::writeString(m, Lit<S>::text);
         m += ", but encountered ";
@@ -477,21 +487,17 @@ struct Codec<Or<A, B>> {
     // they drop or change (Decoder::losses, Decoder::kept).
     template <class N>
     static bool decode(N v, U& out, Decoder& d) {
+        const bool loud = !d.quiet;
+        d.quiet = true;
         const std::size_t lossesBefore = d.losses;
         std::optional<A> left = attempt<A>(v, d);
         const std::size_t leftLosses = d.losses - lossesBefore, leftKept = d.kept;
-        if (left && leftLosses == 0) return take(out, InL(std::move(*left)));
-        Failure leftFailure = left ? Failure{} : d.takeFailure();
+        std::optional<B> right;
+        if (!left || leftLosses != 0) right = attempt<B>(v, d);
+        const std::size_t rightLosses = d.losses - lossesBefore - leftLosses, rightKept = d.kept;
+        d.quiet = !loud;
+        if (!left && !right) return loud ? failBoth(v, d) : false;
 
-        const std::size_t lossesBetween = d.losses;
-        std::optional<B> right = attempt<B>(v, d);
-        const std::size_t rightLosses = d.losses - lossesBetween, rightKept = d.kept;
-        if (!left && !right) {
-            Failure rightFailure = d.takeFailure();
-            return d.fail("no alternative matched: as " + typeName<A>() + ", " + leftFailure.message + " (at " +
-                          leftFailure.path + "); as " + typeName<B>() + ", " + rightFailure.message + " (at " +
-                          rightFailure.path + ")");
-        }
         const bool rightWins = right && (!left || rightLosses == 0 || (v.isObject() && rightKept > leftKept));
         // The enclosing decoders see what the chosen alternative lost, and only that.
         d.losses = lossesBefore + (rightWins ? rightLosses : leftLosses);
@@ -523,6 +529,16 @@ struct Codec<Or<A, B>> {
     }
 
 private:
+    // Neither alternative decodes: decode both again, describing their failures this time.
+    template <class N>
+    static bool failBoth(N v, Decoder& d) {
+        attempt<A>(v, d);
+        const Failure left = d.takeFailure();
+        attempt<B>(v, d);
+        const Failure right = d.takeFailure();
+        return d.fail("no alternative matched: as " + typeName<A>() + ", " + left.message + " (at " + left.path +
+                      "); as " + typeName<B>() + ", " + right.message + " (at " + right.path + ")");
+    }
     template <class Tag>
     static bool take(U& out, Tag tag) {
         out = U(std::move(tag));

@@ -79,20 +79,30 @@ inline constexpr auto fieldKeys = []<std::size_t... I>(std::index_sequence<I...>
     return std::array<std::string_view, fieldCount<T>>{std::get<I>(Meta<T>::fields).key...};
 }(std::make_index_sequence<fieldCount<T>>{});
 
-// The position of the field whose member name is key, or fieldCount<T> if there is none:
-// a binary search over the fields in member-name order.
+// Whether two member names are the same: lengths first, then bytes (names are short).
+inline bool sameKey(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// The position of the field whose member name is key, or fieldCount<T> if there is none.
+// Senders write an object's members in one order (ours in member-name order), so the scan
+// starts after the field found last (`next`, a place in member-name order): one comparison
+// per member in the common case.
 template <class T>
-std::size_t fieldIndex(std::string_view key) {
-    std::size_t lo = 0, hi = fieldCount<T>;
-    while (lo < hi) {
-        const std::size_t mid = (lo + hi) / 2;
-        const std::size_t field = Meta<T>::keyOrder[mid];
-        const int c = fieldKeys<T>[field].compare(key);
-        if (c == 0) return field;
-        if (c < 0) lo = mid + 1;
-        else hi = mid;
+std::size_t fieldIndex(std::string_view key, std::size_t& next) {
+    constexpr std::size_t count = fieldCount<T>;
+    for (std::size_t n = 0; n < count; ++n) {
+        const std::size_t place = next + n < count ? next + n : next + n - count;
+        const std::size_t field = Meta<T>::keyOrder[place];
+        if (sameKey(fieldKeys<T>[field], key)) {
+            next = place + 1 < count ? place + 1 : 0;
+            return field;
+        }
     }
-    return fieldCount<T>;
+    return count;
 }
 
 // Decodes one field from its member (if the object has one). A required member must be
@@ -123,6 +133,7 @@ bool readField(const Field& field, const std::optional<N>& member, T& out, Decod
         return decodeMember(slot.emplace());
     } else {
         if (!member) {
+            if (d.quiet) return false;
             std::string m = "key ";
             json::writeString(m, field.key);
             m += " not found";
@@ -139,8 +150,9 @@ template <class T, class N>
 bool recordDecode(N v, T& out, Decoder& d) {
     if (!v.isObject()) return d.failMismatch(Meta<T>::name, "Object", v.kind());
     std::array<std::optional<N>, fieldCount<T>> members{};
+    std::size_t next = 0;
     v.forEachMember([&](std::string_view key, N member) {
-        const std::size_t i = fieldIndex<T>(key);
+        const std::size_t i = fieldIndex<T>(key, next);
         if (i < fieldCount<T>) members[i] = member;
         else d.lose();
         return true;

@@ -11,11 +11,12 @@ std::string typeMismatch(std::string_view expected, Kind found) {
 }
 
 bool Decoder::fail(std::string message) {
-    failure_ = Failure{std::move(message), currentPath()};
+    if (!quiet) failure_ = Failure{std::move(message), currentPath()};
     return false;
 }
 
 bool Decoder::failMismatch(std::string_view what, std::string_view expected, Kind found) {
+    if (quiet) return false;
     std::string m = "parsing ";
     m += what;
     m += " failed, ";
@@ -36,8 +37,11 @@ bool isIdentifier(std::string_view k) {
 }  // namespace
 
 std::string Decoder::currentPath() const {
+    std::vector<const Step*> steps;
+    for (const Step* s = top_; s != nullptr; s = s->parent) steps.push_back(s);
     std::string p = "$";
-    for (const Step& s : path_) {
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+        const Step& s = **it;
         if (!s.isKey) {
             p += '[' + std::to_string(s.index) + ']';
         } else if (isIdentifier(s.key)) {

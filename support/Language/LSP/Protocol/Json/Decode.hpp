@@ -46,6 +46,7 @@ namespace json {
 // a Value tree (ValueNode, here) and the parser's own document (DomNode, inside the library),
 // so decoding text needs no tree in between. A handle is cheap to copy and has:
 //   kind(), isNull() .. isObject(), asBool(), asNumber(), asString() (a view),
+//   isInt64() and asInt64() (a number held as a 64-bit integer: the common case, read fast),
 //   forEachItem(f) with f(node) -> bool, itemCount(),
 //   forEachMember(f) with f(key, node) -> bool (stops when f returns false; false then),
 //   toValue() (the untyped value, copied).
@@ -62,12 +63,15 @@ public:
     bool isString() const { return v_->isString(); }
     bool isArray() const { return v_->isArray(); }
     bool isObject() const { return v_->isObject(); }
+    bool isInt64() const { return v_->isNumber() && v_->asNumber().repr() == Number::Repr::Int; }
     bool asBool() const { return v_->asBool(); }
+    std::int64_t asInt64() const { return v_->asNumber().asInt(); }
     const Number& asNumber() const { return v_->asNumber(); }
     std::string_view asString() const { return v_->asString(); }
     const Value& toValue() const { return *v_; }
 
     std::size_t itemCount() const { return v_->asArray().size(); }
+    std::size_t memberCount() const { return v_->asObject().size(); }
     template <class F>
     bool forEachItem(F&& f) const {
         for (const Value& item : v_->asArray())
@@ -88,16 +92,14 @@ private:
 // "expected Object, but encountered Array"
 std::string typeMismatch(std::string_view expected, Kind found);
 
+class Enter;
+
 class Decoder {
 public:
     // Records a failure at the current path; returns false so callers can `return fail(...)`.
     bool fail(std::string message);
     // "parsing <what> failed, expected <kind>, but encountered <kind found>"
     bool failMismatch(std::string_view what, std::string_view expected, Kind found);
-
-    void enter(std::string_view key) { path_.push_back(Step{key, 0, true}); }
-    void enter(std::size_t index) { path_.push_back(Step{{}, index, false}); }
-    void leave() { path_.pop_back(); }
 
     const Failure& failure() const { return failure_; }
     Failure takeFailure() { return std::move(failure_); }
@@ -112,27 +114,36 @@ public:
     std::size_t kept = 0;
     void lose() { ++losses; }
 
+    // While quiet, failures are noted but not described: a union trying its alternatives
+    // needs the words only when both fail, and then decodes again to get them.
+    bool quiet = false;
+
 private:
+    friend class Enter;
+    // One step of the path from the root, kept on the stack by Enter.
     struct Step {
+        const Step* parent;
         std::string_view key;
         std::size_t index;
         bool isKey;
     };
-    std::vector<Step> path_;
+    const Step* top_ = nullptr;
     Failure failure_;
 };
 
-// Keeps a path step for the length of a scope.
+// Adds a step (a member name or an element index) to the decoder's path for the length of
+// a scope. The path lives on the stack, so a step costs nothing but two stores.
 class Enter {
 public:
-    template <class Step>
-    Enter(Decoder& d, Step step) : d_(d) { d_.enter(step); }
-    ~Enter() { d_.leave(); }
+    Enter(Decoder& d, std::string_view key) : d_(d), step_{d.top_, key, 0, true} { d_.top_ = &step_; }
+    Enter(Decoder& d, std::size_t index) : d_(d), step_{d.top_, {}, index, false} { d_.top_ = &step_; }
+    ~Enter() { d_.top_ = step_.parent; }
     Enter(const Enter&) = delete;
     Enter& operator=(const Enter&) = delete;
 
 private:
     Decoder& d_;
+    Decoder::Step step_;
 };
 
 }  // namespace json

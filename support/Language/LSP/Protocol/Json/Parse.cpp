@@ -5,7 +5,7 @@
 // where in the text an error is.
 #include "Language/LSP/Protocol/Json/Parse.hpp"
 
-#include "corvane/Dom.hpp"
+#include <simdjson.h>
 
 #include <charconv>
 #include <cmath>
@@ -164,6 +164,43 @@ struct Builder {
     }
 };
 
+// Builds a value from simdjson's document tree; false when containers nest deeper than
+// maxDepth (simdjson's own limit does not count an empty innermost container).
+bool fromElement(simdjson::dom::element e, Value& out, std::size_t depth) {
+    using simdjson::dom::element_type;
+    switch (e.type()) {
+    case element_type::NULL_VALUE: out = Value(); return true;
+    case element_type::BOOL: out = Value(bool(e.get_bool().value_unsafe())); return true;
+    case element_type::INT64: out = Value(std::int64_t(e.get_int64().value_unsafe())); return true;
+    case element_type::UINT64: out = Value(std::uint64_t(e.get_uint64().value_unsafe())); return true;
+    case element_type::DOUBLE: out = Value(double(e.get_double().value_unsafe())); return true;
+    case element_type::STRING: out = Value(std::string_view(e.get_string().value_unsafe())); return true;
+    case element_type::ARRAY: {
+        if (depth >= maxDepth) return false;
+        simdjson::dom::array a = e.get_array().value_unsafe();
+        Array items(a.size());
+        std::size_t i = 0;
+        for (simdjson::dom::element item : a)
+            if (!fromElement(item, items[i++], depth + 1)) return false;
+        out = Value(std::move(items));
+        return true;
+    }
+    case element_type::OBJECT: {
+        if (depth >= maxDepth) return false;
+        simdjson::dom::object o = e.get_object().value_unsafe();
+        std::vector<Member> members;
+        members.reserve(o.size());
+        for (simdjson::dom::key_value_pair kv : o) {
+            members.emplace_back(std::string(kv.key), Value());
+            if (!fromElement(kv.value, members.back().second, depth + 1)) return false;
+        }
+        out = Value(Object::fromMembers(std::move(members)));
+        return true;
+    }
+    }
+    return true;
+}
+
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // The on-demand path: a value, or an error with the offset where it was noticed (the
@@ -208,41 +245,6 @@ std::variant<Value, ParseError> parseOnDemand(const simdjson::padded_string& pad
 }
 
 }  // namespace
-
-bool fromElement(simdjson::dom::element e, Value& out, std::size_t depth) {
-    using simdjson::dom::element_type;
-    switch (e.type()) {
-    case element_type::NULL_VALUE: out = Value(); return true;
-    case element_type::BOOL: out = Value(bool(e.get_bool().value_unsafe())); return true;
-    case element_type::INT64: out = Value(std::int64_t(e.get_int64().value_unsafe())); return true;
-    case element_type::UINT64: out = Value(std::uint64_t(e.get_uint64().value_unsafe())); return true;
-    case element_type::DOUBLE: out = Value(double(e.get_double().value_unsafe())); return true;
-    case element_type::STRING: out = Value(std::string_view(e.get_string().value_unsafe())); return true;
-    case element_type::ARRAY: {
-        if (depth >= maxDepth) return false;
-        simdjson::dom::array a = e.get_array().value_unsafe();
-        Array items(a.size());
-        std::size_t i = 0;
-        for (simdjson::dom::element item : a)
-            if (!fromElement(item, items[i++], depth + 1)) return false;
-        out = Value(std::move(items));
-        return true;
-    }
-    case element_type::OBJECT: {
-        if (depth >= maxDepth) return false;
-        simdjson::dom::object o = e.get_object().value_unsafe();
-        std::vector<Member> members;
-        members.reserve(o.size());
-        for (simdjson::dom::key_value_pair kv : o) {
-            members.emplace_back(std::string(kv.key), Value());
-            if (!fromElement(kv.value, members.back().second, depth + 1)) return false;
-        }
-        out = Value(Object::fromMembers(std::move(members)));
-        return true;
-    }
-    }
-    return true;
-}
 
 std::variant<Value, ParseError> parse(std::string_view text) {
     thread_local simdjson::dom::parser parser(simdjson::SIMDJSON_MAXSIZE_BYTES);
