@@ -11,17 +11,24 @@
 // Defines the operations of T with the generic core of its shape: record, wrapper or enum.
 #define CORVANE_DEFINE_OPERATIONS(T, shape)                                                              \
     Value toJSON(const T& x) { return core::shape##ToJSON(x); }                                          \
-    void toEncoding(std::string& out, const T& x) { core::shape##Write(out, x); }                       \
+    void writeJSON(json::Writer& out, const T& x) { core::shape##Write(out, x); }                       \
+    void toEncoding(std::string& out, const T& x) {                                                      \
+        json::Writer w(out);                                                                             \
+        core::shape##Write(w, x);                                                                        \
+    }                                                                                                    \
     std::string toEncoding(const T& x) {                                                                 \
         std::string out;                                                                                 \
-        core::shape##Write(out, x);                                                                      \
+        toEncoding(out, x);                                                                              \
         return out;                                                                                      \
     }                                                                                                    \
     Value toJSONList(const std::vector<T>& xs) { return core::Codec<std::vector<T>>::encode(xs); }      \
-    void toEncodingList(std::string& out, const std::vector<T>& xs) { core::Codec<std::vector<T>>::write(out, xs); } \
+    void toEncodingList(std::string& out, const std::vector<T>& xs) {                                    \
+        json::Writer w(out);                                                                             \
+        core::Codec<std::vector<T>>::write(w, xs);                                                       \
+    }                                                                                                    \
     std::string toEncodingList(const std::vector<T>& xs) {                                               \
         std::string out;                                                                                 \
-        core::Codec<std::vector<T>>::write(out, xs);                                                     \
+        toEncodingList(out, xs);                                                                         \
         return out;                                                                                      \
     }                                                                                                    \
     bool omitField(const T&) { return false; }                                                          \

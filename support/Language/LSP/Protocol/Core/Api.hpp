@@ -49,7 +49,10 @@ Result<T> decode(std::string_view text) {
 template <class T>
 std::string encode(const T& x) {
     std::string out;
-    core::Codec<T>::write(out, x);
+    {
+        json::Writer w(out);
+        core::Codec<T>::write(w, x);
+    }
     return out;
 }
 

@@ -17,6 +17,16 @@ void writeUInt(std::string& out, std::uint64_t u) {
     out.append(buf, std::to_chars(buf, buf + sizeof buf, u).ptr);
 }
 
+void writeInt(Writer& out, std::int64_t i) {
+    out.reserve(24);
+    out.advance(static_cast<std::size_t>(std::to_chars(out.cursor(), out.cursor() + 24, i).ptr - out.cursor()));
+}
+
+void writeUInt(Writer& out, std::uint64_t u) {
+    out.reserve(24);
+    out.advance(static_cast<std::size_t>(std::to_chars(out.cursor(), out.cursor() + 24, u).ptr - out.cursor()));
+}
+
 namespace {
 
 // Takes an integral number within I's range; fails for any other.

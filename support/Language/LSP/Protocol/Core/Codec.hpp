@@ -24,6 +24,7 @@ namespace corvane {
 namespace core {
 
 using json::Decoder;
+using json::Writer;
 
 // Renders "(" ... ")" around f's output when the precedence asks for it.
 template <class F>
@@ -47,7 +48,7 @@ template <class T>
 struct Codec {
     static constexpr bool admitsNull = false;
     static Value encode(const T& x) { return toJSON(x); }
-    static void write(std::string& out, const T& x) { toEncoding(out, x); }
+    static void write(Writer& out, const T& x) { writeJSON(out, x); }
     template <class N>
     static bool decode(N v, T& out, Decoder& d) { return decodeFrom(v, out, d); }
     static void render(std::string& out, int prec, const T& x) { showsPrec(out, prec, x); }
@@ -62,7 +63,7 @@ template <>
 struct Codec<Text> {
     static constexpr bool admitsNull = false;
     static Value encode(const Text& x) { return Value(x); }
-    static void write(std::string& out, const Text& x) { json::writeString(out, x); }
+    static void write(Writer& out, const Text& x) { json::writeString(out, x); }
     template <class N>
     static bool decode(N v, Text& out, Decoder& d) {
         if (!v.isString()) return d.failMismatch("Text", "String", v.kind());
@@ -80,7 +81,7 @@ template <>
 struct Codec<Uri> {
     static constexpr bool admitsNull = false;
     static Value encode(const Uri& x) { return Value(x.text); }
-    static void write(std::string& out, const Uri& x) { json::writeString(out, x.text); }
+    static void write(Writer& out, const Uri& x) { json::writeString(out, x.text); }
     // Any JSON string is an address, kept unchanged.
     template <class N>
     static bool decode(N v, Uri& out, Decoder& d) { return Codec<Text>::decode(v, out.text, d); }
@@ -94,7 +95,7 @@ template <>
 struct Codec<Bool> {
     static constexpr bool admitsNull = false;
     static Value encode(Bool x) { return Value(x); }
-    static void write(std::string& out, Bool x) { out += x ? "true" : "false"; }
+    static void write(Writer& out, Bool x) { out.put(x ? "true" : "false"); }
     template <class N>
     static bool decode(N v, Bool& out, Decoder& d) {
         if (!v.isBool()) return d.failMismatch("Bool", "Boolean", v.kind());
@@ -112,12 +113,14 @@ bool decodeInt32(const json::Number& n, Int32& out, Decoder& d);
 bool decodeUInt(const json::Number& n, UInt& out, Decoder& d);
 void writeInt(std::string& out, std::int64_t i);
 void writeUInt(std::string& out, std::uint64_t u);
+void writeInt(Writer& out, std::int64_t i);
+void writeUInt(Writer& out, std::uint64_t u);
 
 template <>
 struct Codec<Int32> {
     static constexpr bool admitsNull = false;
     static Value encode(Int32 x) { return Value(std::int64_t{x}); }
-    static void write(std::string& out, Int32 x) { writeInt(out, x); }
+    static void write(Writer& out, Int32 x) { writeInt(out, x); }
     template <class N>
     static bool decode(N v, Int32& out, Decoder& d) {
         if (v.isInt64() && v.asInt64() >= INT32_MIN && v.asInt64() <= INT32_MAX) {
@@ -142,7 +145,7 @@ template <>
 struct Codec<UInt> {
     static constexpr bool admitsNull = false;
     static Value encode(UInt x) { return Value(x); }
-    static void write(std::string& out, UInt x) { writeUInt(out, x); }
+    static void write(Writer& out, UInt x) { writeUInt(out, x); }
     template <class N>
     static bool decode(N v, UInt& out, Decoder& d) {
         if (v.isInt64() && v.asInt64() >= 0) {
@@ -170,7 +173,7 @@ template <>
 struct Codec<Float> {
     static constexpr bool admitsNull = false;
     static Value encode(Float x) { return encodeFloat(x); }
-    static void write(std::string& out, Float x) { json::write(out, encodeFloat(x)); }
+    static void write(Writer& out, Float x) { json::write(out, encodeFloat(x)); }
     template <class N>
     static bool decode(N v, Float& out, Decoder& d) {
         if (!v.isNumber()) return d.failMismatch("Float", "Number", v.kind());
@@ -186,7 +189,7 @@ template <>
 struct Codec<Null> {
     static constexpr bool admitsNull = true;
     static Value encode(Null) { return Value(); }
-    static void write(std::string& out, Null) { out += "null"; }
+    static void write(Writer& out, Null) { out.put("null"); }
     template <class N>
     static bool decode(N v, Null&, Decoder& d) { return v.isNull() || d.failMismatch("Null", "Null", v.kind()); }
     static void render(std::string& out, int, Null) { out += "Null"; }
@@ -200,7 +203,7 @@ template <>
 struct Codec<Value> {
     static constexpr bool admitsNull = true;
     static Value encode(const Value& x) { return x; }
-    static void write(std::string& out, const Value& x) { json::write(out, x); }
+    static void write(Writer& out, const Value& x) { json::write(out, x); }
     template <class N>
     static bool decode(N v, Value& out, Decoder&) {
         out = v.toValue();
@@ -217,7 +220,7 @@ template <>
 struct Codec<JsonObject> {
     static constexpr bool admitsNull = false;
     static Value encode(const JsonObject& x) { return Value(x); }
-    static void write(std::string& out, const JsonObject& x) { json::write(out, Value(x)); }
+    static void write(Writer& out, const JsonObject& x) { json::write(out, Value(x)); }
     template <class N>
     static bool decode(N v, JsonObject& out, Decoder& d) {
         if (!v.isObject()) return d.failMismatch("Object", "Object", v.kind());
@@ -235,7 +238,7 @@ template <>
 struct Codec<Empty> {
     static constexpr bool admitsNull = false;
     static Value encode(Empty) { return Value(JsonObject()); }
-    static void write(std::string& out, Empty) { out += "{}"; }
+    static void write(Writer& out, Empty) { out.put("{}"); }
     // Members it is given are dropped: a loss the union decoder takes into account.
     template <class N>
     static bool decode(N v, Empty&, Decoder& d) {
@@ -255,7 +258,7 @@ template <FixedText S>
 struct Codec<Lit<S>> {
     static constexpr bool admitsNull = false;
     static Value encode(Lit<S>) { return Value(Lit<S>::text); }
-    static void write(std::string& out, Lit<S>) { json::writeString(out, Lit<S>::text); }
+    static void write(Writer& out, Lit<S>) { json::writeString(out, Lit<S>::text); }
     template <class N>
     static bool decode(N v, Lit<S>&, Decoder& d) {
         if (v.isString() && v.asString() == Lit<S>::text) return true;
@@ -308,13 +311,13 @@ struct Codec<std::vector<T>> {
         for (const T& x : xs) a.push_back(Codec<T>::encode(x));
         return Value(std::move(a));
     }
-    static void write(std::string& out, const std::vector<T>& xs) {
-        out += '[';
+    static void write(Writer& out, const std::vector<T>& xs) {
+        out.put('[');
         for (std::size_t i = 0; i < xs.size(); ++i) {
-            if (i) out += ',';
+            if (i) out.put(',');
             Codec<T>::write(out, xs[i]);
         }
-        out += ']';
+        out.put(']');
     }
     template <class N>
     static bool decode(N v, std::vector<T>& out, Decoder& d) {
@@ -381,17 +384,17 @@ struct Codec<std::map<K, V>> {
         return Value(JsonObject::fromSorted(std::move(members)));
     }
     // Every key type orders as its text, so the map's order is the JSON facility's order.
-    static void write(std::string& out, const M& m) {
-        out += '{';
+    static void write(Writer& out, const M& m) {
+        out.put('{');
         bool first = true;
         for (const auto& [k, v] : m) {
-            if (!first) out += ',';
+            if (!first) out.put(',');
             first = false;
             json::writeString(out, Key<K>::text(k));
-            out += ':';
+            out.put(':');
             Codec<V>::write(out, v);
         }
-        out += '}';
+        out.put('}');
     }
     // Of repeated keys the last one wins, as in a JSON object. Members usually come in key
     // order, so each is put at the end first.
@@ -476,7 +479,7 @@ struct Codec<Or<A, B>> {
     using U = Or<A, B>;
     static constexpr bool admitsNull = Codec<A>::admitsNull || Codec<B>::admitsNull;
     static Value encode(const U& x) { return x.isLeft() ? Codec<A>::encode(x.left()) : Codec<B>::encode(x.right()); }
-    static void write(std::string& out, const U& x) {
+    static void write(Writer& out, const U& x) {
         if (x.isLeft()) Codec<A>::write(out, x.left());
         else Codec<B>::write(out, x.right());
     }

@@ -64,7 +64,7 @@ template <class E>
 Value enumToJSON(const E& e) { return Codec<Base<E>>::encode(toBase(e)); }
 
 template <class E>
-void enumWrite(std::string& out, const E& e) {
+void enumWrite(Writer& out, const E& e) {
     if (isCustom(e)) {
         if constexpr (isOpen<E>) Codec<Base<E>>::write(out, e.customValue());
         return;

@@ -19,6 +19,7 @@
 #define CORVANE_DECLARE_OPERATIONS(T)                                                  \
     Value toJSON(const T& x);                                                          \
     void toEncoding(std::string& out, const T& x);                                     \
+    void writeJSON(json::Writer& out, const T& x);                                     \
     std::string toEncoding(const T& x);                                                \
     Value toJSONList(const std::vector<T>& xs);                                        \
     void toEncodingList(std::string& out, const std::vector<T>& xs);                   \

@@ -49,19 +49,38 @@ Value recordToJSON(const T& x) {
     return Value(JsonObject::fromSorted(std::move(members)));
 }
 
+// The fields' JSON member names in declaration order.
+template <class T>
+inline constexpr auto fieldKeys = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<std::string_view, fieldCount<T>>{std::get<I>(Meta<T>::fields).key...};
+}(std::make_index_sequence<fieldCount<T>>{});
+
+// Member names are plain identifiers, so they are written as they are, unescaped.
+template <class T>
+constexpr bool plainKeys() {
+    for (std::string_view key : fieldKeys<T>)
+        for (char c : key)
+            if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
+    return true;
+}
+
 // Writes the same text as writing recordToJSON, without building the object.
 template <class T>
-void recordWrite(std::string& out, const T& x) {
-    out += '{';
+void recordWrite(Writer& out, const T& x) {
+    static_assert(plainKeys<T>(), "a member name that needs escaping");
+    out.put('{');
     bool first = true;
     forEachFieldByKey<T>([&](const auto& field) {
         using F = typename std::remove_cvref_t<decltype(field)>::Type;
         const F& v = x.*field.member;
         auto member = [&](const auto& codec, const auto& value) {
-            if (!first) out += ',';
+            out.reserve(field.key.size() + 4);
+            if (!first) out.putUnchecked(',');
             first = false;
-            json::writeString(out, field.key);
-            out += ':';
+            out.putUnchecked('"');
+            out.putUnchecked(field.key);
+            out.putUnchecked('"');
+            out.putUnchecked(':');
             codec.write(out, value);
         };
         if constexpr (IsOptional<F>::value) {
@@ -70,14 +89,8 @@ void recordWrite(std::string& out, const T& x) {
             member(Codec<F>{}, v);
         }
     });
-    out += '}';
+    out.put('}');
 }
-
-// The fields' JSON member names in declaration order.
-template <class T>
-inline constexpr auto fieldKeys = []<std::size_t... I>(std::index_sequence<I...>) {
-    return std::array<std::string_view, fieldCount<T>>{std::get<I>(Meta<T>::fields).key...};
-}(std::make_index_sequence<fieldCount<T>>{});
 
 // Whether two member names are the same: lengths first, then bytes (names are short).
 inline bool sameKey(std::string_view a, std::string_view b) {

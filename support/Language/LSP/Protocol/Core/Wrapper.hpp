@@ -13,7 +13,7 @@ using Inner = typename Meta<T>::Inner;
 template <class T>
 Value wrapperToJSON(const T& x) { return Codec<Inner<T>>::encode(x.value); }
 template <class T>
-void wrapperWrite(std::string& out, const T& x) { Codec<Inner<T>>::write(out, x.value); }
+void wrapperWrite(Writer& out, const T& x) { Codec<Inner<T>>::write(out, x.value); }
 template <class T, class N>
 bool wrapperDecode(N v, T& out, Decoder& d) { return Codec<Inner<T>>::decode(v, out.value, d); }
 template <class T>

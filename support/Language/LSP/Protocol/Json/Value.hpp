@@ -15,6 +15,8 @@
 #include <variant>
 #include <vector>
 
+#include "Language/LSP/Protocol/Json/Writer.hpp"
+
 namespace corvane::json {
 
 class Value;
@@ -139,11 +141,14 @@ std::uint64_t hashWithSalt(std::uint64_t salt, const Value& v);
 // (control characters, '"' and '\\' escaped; invalid UTF-8 replaced by U+FFFD so the
 // output is always valid UTF-8).
 void write(std::string& out, const Value& v);
+void write(Writer& out, const Value& v);
 std::string write(const Value& v);
 void writeNumber(std::string& out, const Number& n);
+void writeNumber(Writer& out, const Number& n);
 
 // Appends s as a JSON string literal, quotes included.
 void writeString(std::string& out, std::string_view s);
+void writeString(Writer& out, std::string_view s);
 
 // Indented, stable rendering for people to read.
 std::string prettyJSON(const Value& v);

@@ -1,8 +1,10 @@
 // Writing values as JSON text, compact and pretty, and the one string escape routine that
 // the writer and the quoted rendering of text share.
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include <simdjson.h>
 
@@ -12,42 +14,69 @@ namespace corvane::json {
 
 namespace {
 
-// 1 where a byte cannot be copied as it is: control characters, '"', '\\'.
-constexpr std::array<bool, 256> needsEscape = [] {
-    std::array<bool, 256> t{};
-    for (int c = 0; c < 0x20; ++c) t[c] = true;
-    t['"'] = t['\\'] = true;
+// How a byte that cannot be copied as it is (a control character, '"' or '\\') is written.
+struct Escape {
+    char text[6];
+    std::uint8_t length;  // 0 for a byte copied as it is
+};
+
+constexpr std::array<Escape, 256> escapes = [] {
+    std::array<Escape, 256> t{};
+    constexpr char hex[] = "0123456789abcdef";
+    for (int c = 0; c < 0x20; ++c) t[c] = {{'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]}, 6};
+    t['\b'] = {{'\\', 'b'}, 2};
+    t['\f'] = {{'\\', 'f'}, 2};
+    t['\n'] = {{'\\', 'n'}, 2};
+    t['\r'] = {{'\\', 'r'}, 2};
+    t['\t'] = {{'\\', 't'}, 2};
+    t['"'] = {{'\\', '"'}, 2};
+    t['\\'] = {{'\\', '\\'}, 2};
     return t;
 }();
 
-void escapeByte(std::string& out, unsigned char c) {
-    switch (c) {
-    case '"': out += "\\\""; return;
-    case '\\': out += "\\\\"; return;
-    case '\b': out += "\\b"; return;
-    case '\f': out += "\\f"; return;
-    case '\n': out += "\\n"; return;
-    case '\r': out += "\\r"; return;
-    case '\t': out += "\\t"; return;
-    default: {
-        static constexpr char hex[] = "0123456789abcdef";
-        const char u[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
-        out.append(u, 6);
-    }
-    }
+void escapeByte(Writer& out, unsigned char c) {
+    const Escape& e = escapes[c];
+    out.put(std::string_view(e.text, e.length));
 }
 
-// Escapes text known to be valid UTF-8, copying runs of plain bytes in one go.
-void escapeValid(std::string& out, std::string_view s) {
-    std::size_t run = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
+// Eight bytes at a time: a mask with the top bit of each byte that needs escaping set (and
+// of each byte above 0x7f when asked), exact up to its lowest set bit. Bytes are read in
+// little-endian order, so the lowest set bit marks the first such byte.
+constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+
+constexpr std::uint64_t zeroBytes(std::uint64_t w) { return (w - ones) & ~w & highs; }
+
+std::uint64_t specials(std::uint64_t w, bool nonAscii) {
+    const std::uint64_t control = (w - 0x20 * ones) & ~w & highs;
+    const std::uint64_t quote = zeroBytes(w ^ ('"' * ones)), backslash = zeroBytes(w ^ ('\\' * ones));
+    return control | quote | backslash | (nonAscii ? w & highs : 0);
+}
+
+// The place of the first byte of s from `from` on that needs escaping (or is above 0x7f,
+// when asked), or s.size().
+std::size_t findSpecial(std::string_view s, std::size_t from, bool nonAscii) {
+    std::size_t i = from;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        if (const std::uint64_t m = specials(w, nonAscii)) return i + std::countr_zero(m) / 8;
+    }
+    for (; i < s.size(); ++i) {
         const auto c = static_cast<unsigned char>(s[i]);
-        if (!needsEscape[c]) continue;
-        out.append(s.data() + run, i - run);
-        escapeByte(out, c);
+        if (escapes[c].length != 0 || (nonAscii && c >= 0x80)) return i;
+    }
+    return s.size();
+}
+
+// Escapes text known to be valid UTF-8, copying the runs between escapes in one go.
+void escapeValid(Writer& out, std::string_view s, std::size_t from) {
+    std::size_t run = 0;
+    for (std::size_t i = findSpecial(s, from, false); i < s.size(); i = findSpecial(s, i + 1, false)) {
+        out.put(s.substr(run, i - run));
+        escapeByte(out, static_cast<unsigned char>(s[i]));
         run = i + 1;
     }
-    out.append(s.data() + run, s.size() - run);
+    out.put(s.substr(run));
 }
 
 // The length a UTF-8 sequence announces by its lead byte (0 for a byte that cannot lead).
@@ -61,88 +90,88 @@ std::size_t sequenceLength(unsigned char lead) {
 
 // Escapes text that is not valid UTF-8: each ill-formed byte becomes U+FFFD. Whether a
 // sequence is well formed is left to simdjson's validator.
-void escapeRepairing(std::string& out, std::string_view s) {
+void escapeRepairing(Writer& out, std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
         const auto c = static_cast<unsigned char>(s[i]);
         const std::size_t n = sequenceLength(c);
         if (n == 1) {
-            if (needsEscape[c]) escapeByte(out, c);
-            else out += static_cast<char>(c);
+            if (escapes[c].length != 0) escapeByte(out, c);
+            else out.put(static_cast<char>(c));
             i += 1;
         } else if (n != 0 && i + n <= s.size() && simdjson::validate_utf8(s.data() + i, n)) {
-            out.append(s.data() + i, n);
+            out.put(s.substr(i, n));
             i += n;
         } else {
-            out += "\xef\xbf\xbd";
+            out.put("\xef\xbf\xbd");
             i += 1;
         }
     }
 }
 
-void writeValue(std::string& out, const Value& v) {
+void writeValue(Writer& out, const Value& v) {
     switch (v.kind()) {
-    case Kind::Null: out += "null"; return;
-    case Kind::Bool: out += v.asBool() ? "true" : "false"; return;
+    case Kind::Null: out.put("null"); return;
+    case Kind::Bool: out.put(v.asBool() ? "true" : "false"); return;
     case Kind::Number: writeNumber(out, v.asNumber()); return;
     case Kind::String: writeString(out, v.asString()); return;
     case Kind::Array: {
-        out += '[';
+        out.put('[');
         bool first = true;
         for (const Value& e : v.asArray()) {
-            if (!first) out += ',';
+            if (!first) out.put(',');
             first = false;
             writeValue(out, e);
         }
-        out += ']';
+        out.put(']');
         return;
     }
     case Kind::Object: {
-        out += '{';
+        out.put('{');
         bool first = true;
         for (const auto& [k, e] : v.asObject()) {
-            if (!first) out += ',';
+            if (!first) out.put(',');
             first = false;
             writeString(out, k);
-            out += ':';
+            out.put(':');
             writeValue(out, e);
         }
-        out += '}';
+        out.put('}');
         return;
     }
     }
 }
 
-void indent(std::string& out, int depth) {
-    out += '\n';
-    out.append(static_cast<std::size_t>(depth) * 2, ' ');
+void indent(Writer& out, int depth) {
+    out.put('\n');
+    for (int i = 0; i < depth; ++i) out.put("  ");
 }
 
-void writePretty(std::string& out, const Value& v, int depth) {
+void writePretty(Writer& out, const Value& v, int depth) {
     if (v.isArray() && !v.asArray().empty()) {
-        out += '[';
+        out.put('[');
         bool first = true;
         for (const Value& e : v.asArray()) {
-            if (!first) out += ',';
+            if (!first) out.put(',');
             first = false;
             indent(out, depth + 1);
             writePretty(out, e, depth + 1);
         }
         indent(out, depth);
-        out += ']';
+        out.put(']');
     } else if (v.isObject() && !v.asObject().empty()) {
-        out += '{';
+        out.put('{');
         bool first = true;
         for (const auto& [k, e] : v.asObject()) {
-            if (!first) out += ',';
+            if (!first) out.put(',');
             first = false;
             indent(out, depth + 1);
             writeString(out, k);
-            out += ": ";
+            out.put(": ");
             writePretty(out, e, depth + 1);
         }
         indent(out, depth);
-        out += '}';
+        out.put('}');
     } else {
         writeValue(out, v);
     }
@@ -150,48 +179,66 @@ void writePretty(std::string& out, const Value& v, int depth) {
 
 }  // namespace
 
-void writeString(std::string& out, std::string_view s) {
-    out.reserve(out.size() + s.size() + 2);
-    out += '"';
+void writeString(Writer& out, std::string_view s) {
     // Most protocol strings (member names, identifiers, URIs) are plain ASCII: copy them.
-    bool plain = true;
-    for (char c : s) plain &= static_cast<unsigned char>(c) < 0x80 && !needsEscape[static_cast<unsigned char>(c)];
-    if (plain) out.append(s);
-    else if (simdjson::validate_utf8(s.data(), s.size())) escapeValid(out, s);
+    const std::size_t first = findSpecial(s, 0, true);
+    out.reserve(s.size() + 2);
+    out.putUnchecked('"');
+    if (first == s.size()) out.putUnchecked(s);
+    else if (simdjson::validate_utf8(s.data() + first, s.size() - first)) escapeValid(out, s, first);
     else escapeRepairing(out, s);
-    out += '"';
+    out.put('"');
 }
 
-void writeNumber(std::string& out, const Number& n) {
-    char buf[32];
+void writeString(std::string& out, std::string_view s) {
+    Writer w(out);
+    writeString(w, s);
+}
+
+void writeNumber(Writer& out, const Number& n) {
+    out.reserve(32);
+    char* at = out.cursor();
     std::to_chars_result r{};
     switch (n.repr()) {
-    case Number::Repr::Int: r = std::to_chars(buf, buf + sizeof buf, n.asInt()); break;
-    case Number::Repr::UInt: r = std::to_chars(buf, buf + sizeof buf, n.asUInt()); break;
+    case Number::Repr::Int: r = std::to_chars(at, at + 32, n.asInt()); break;
+    case Number::Repr::UInt: r = std::to_chars(at, at + 32, n.asUInt()); break;
     case Number::Repr::Double:
         // JSON has no NaN or infinity; such a number (never parsed, only built) writes as null.
         if (!std::isfinite(n.asDouble())) {
-            out += "null";
+            out.putUnchecked("null");
             return;
         }
-        r = std::to_chars(buf, buf + sizeof buf, n.asDouble());  // shortest text that reads back exactly
+        r = std::to_chars(at, at + 32, n.asDouble());  // shortest text that reads back exactly
         break;
-    case Number::Repr::Big: out += n.bigText(); return;
+    case Number::Repr::Big: out.put(n.bigText()); return;
     }
-    out.append(buf, r.ptr);
+    out.advance(static_cast<std::size_t>(r.ptr - at));
 }
 
-void write(std::string& out, const Value& v) { writeValue(out, v); }
+void writeNumber(std::string& out, const Number& n) {
+    Writer w(out);
+    writeNumber(w, n);
+}
+
+void write(Writer& out, const Value& v) { writeValue(out, v); }
+
+void write(std::string& out, const Value& v) {
+    Writer w(out);
+    writeValue(w, v);
+}
 
 std::string write(const Value& v) {
     std::string out;
-    writeValue(out, v);
+    write(out, v);
     return out;
 }
 
 std::string prettyJSON(const Value& v) {
     std::string out;
-    writePretty(out, v, 0);
+    {
+        Writer w(out);
+        writePretty(w, v, 0);
+    }
     return out;
 }
 
