@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -247,6 +248,51 @@ TEST(JsonStrings, InvalidUtf8InABuiltStringIsWrittenAsReplacementCharacters) {
         // The output is valid JSON (and so valid UTF-8).
         Value back;
         EXPECT_TRUE(parses(out, back));
+    }
+}
+
+// The writer scans and copies eight bytes at a time: random texts put every kind of byte at
+// every place within a word, and the result must match a byte-by-byte escaper and read back.
+TEST(JsonStrings, WordAtATimeEscapingMatchesByteByByte) {
+    const std::string pieces[] = {"a", "Z", "\"", "\\", "\n", "\t", std::string(1, '\0'), "\x1f", "\x7f", "/",
+                                  "\xc3\xa9", "\xe6\x97\xa5", "\xf0\x9f\x98\x80"};
+    auto reference = [](std::string_view s) {
+        std::string out = "\"";
+        for (unsigned char c : s) {
+            switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char u[7];
+                    std::snprintf(u, sizeof u, "\\u%04x", c);
+                    out += u;
+                } else {
+                    out += static_cast<char>(c);
+                }
+            }
+        }
+        return out + "\"";
+    };
+    std::uint64_t seed = 7;
+    auto next = [&] { return (seed = seed * 6364136223846793005u + 1442695040888963407u) >> 33; };
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        for (auto n = next() % 40; n > 0; --n) text += pieces[next() % std::size(pieces)];
+        std::string out = "prefix";  // the writer appends
+        json::writeString(out, text);
+        ASSERT_EQ(out, "prefix" + reference(text));
+        EXPECT_EQ(parsed(out.substr(6)), Value(text));
+    }
+    // Long texts cross the writer's chunks.
+    for (const std::string& piece : pieces) {
+        const std::string text = std::string(1000, 'x') + piece + std::string(600, 'y') + piece;
+        EXPECT_EQ(json::write(Value(text)), reference(text));
     }
 }
 

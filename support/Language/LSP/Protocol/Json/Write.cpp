@@ -1,5 +1,6 @@
 // Writing values as JSON text, compact and pretty, and the one string escape routine that
 // the writer and the quoted rendering of text share.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -52,31 +53,60 @@ std::uint64_t specials(std::uint64_t w, bool nonAscii) {
     return control | quote | backslash | (nonAscii ? w & highs : 0);
 }
 
-// The place of the first byte of s from `from` on that needs escaping (or is above 0x7f,
-// when asked), or s.size().
-std::size_t findSpecial(std::string_view s, std::size_t from, bool nonAscii) {
-    std::size_t i = from;
+// The length of s's prefix of plain ASCII that needs no escaping.
+std::size_t plainPrefix(std::string_view s) {
+    std::size_t i = 0;
     for (; i + 8 <= s.size(); i += 8) {
         std::uint64_t w;
         std::memcpy(&w, s.data() + i, 8);
-        if (const std::uint64_t m = specials(w, nonAscii)) return i + std::countr_zero(m) / 8;
+        if (const std::uint64_t m = specials(w, true)) return i + static_cast<std::size_t>(std::countr_zero(m)) / 8;
     }
     for (; i < s.size(); ++i) {
         const auto c = static_cast<unsigned char>(s[i]);
-        if (escapes[c].length != 0 || (nonAscii && c >= 0x80)) return i;
+        if (escapes[c].length != 0 || c >= 0x80) return i;
     }
     return s.size();
 }
 
-// Escapes text known to be valid UTF-8, copying the runs between escapes in one go.
-void escapeValid(Writer& out, std::string_view s, std::size_t from) {
-    std::size_t run = 0;
-    for (std::size_t i = findSpecial(s, from, false); i < s.size(); i = findSpecial(s, i + 1, false)) {
-        out.put(s.substr(run, i - run));
-        escapeByte(out, static_cast<unsigned char>(s[i]));
-        run = i + 1;
+// Writes one byte of valid UTF-8 text at o, escaped if it must be; returns where it ends.
+// Writes up to six bytes whatever the escape's length.
+char* putEscaped(char* o, unsigned char c) {
+    const Escape& e = escapes[c];
+    if (e.length == 0) {
+        *o = static_cast<char>(c);
+        return o + 1;
     }
-    out.put(s.substr(run));
+    std::memcpy(o, e.text, 6);
+    return o + e.length;
+}
+
+// Escapes text known to be valid UTF-8 (plain up to `from`), a chunk at a time: room for
+// the worst case (six bytes out for each byte in) is made once per chunk, and each eight
+// bytes are copied in one store, then patched from the first byte that needs escaping.
+void escapeValid(Writer& out, std::string_view s, std::size_t from) {
+    constexpr std::size_t chunk = 512;
+    out.put(s.substr(0, from));
+    for (std::size_t i = from; i < s.size();) {
+        const std::size_t end = std::min(s.size(), i + chunk);
+        out.reserve((end - i) * 6);
+        char* const start = out.cursor();
+        char* o = start;
+        for (; i + 8 <= end; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, s.data() + i, 8);
+            std::memcpy(o, &w, 8);
+            const std::uint64_t m = specials(w, false);
+            if (m == 0) {
+                o += 8;
+                continue;
+            }
+            std::size_t k = static_cast<std::size_t>(std::countr_zero(m)) / 8;
+            o += k;
+            for (; k < 8; ++k) o = putEscaped(o, static_cast<unsigned char>(s[i + k]));
+        }
+        for (; i < end; ++i) o = putEscaped(o, static_cast<unsigned char>(s[i]));
+        out.advance(static_cast<std::size_t>(o - start));
+    }
 }
 
 // The length a UTF-8 sequence announces by its lead byte (0 for a byte that cannot lead).
@@ -179,9 +209,11 @@ void writePretty(Writer& out, const Value& v, int depth) {
 
 }  // namespace
 
+void Writer::grow(std::size_t n) { out_.resize(used_ + n + (used_ - start_) + 64); }
+
 void writeString(Writer& out, std::string_view s) {
     // Most protocol strings (member names, identifiers, URIs) are plain ASCII: copy them.
-    const std::size_t first = findSpecial(s, 0, true);
+    const std::size_t first = plainPrefix(s);
     out.reserve(s.size() + 2);
     out.putUnchecked('"');
     if (first == s.size()) out.putUnchecked(s);

@@ -41,7 +41,7 @@ public:
     void advance(std::size_t n) { used_ += n; }
 
 private:
-    void grow(std::size_t n) { out_.resize(used_ + n + (used_ - start_) + 64); }
+    void grow(std::size_t n);  // out of line, so that reserve stays small enough to inline
 
     std::string& out_;
     std::size_t start_;  // where this writer's text begins
