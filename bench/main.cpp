@@ -5,8 +5,11 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
@@ -14,6 +17,23 @@
 #include "messages.hpp"
 
 using namespace corvane;
+
+// Live heap bytes, counted by the global allocation functions below, to tell how much memory
+// a decoded value holds.
+static std::atomic<long long> liveHeapBytes{0};
+
+void* operator new(std::size_t n) {
+    void* p = std::malloc(n ? n : 1);
+    if (p == nullptr) throw std::bad_alloc();
+    liveHeapBytes += static_cast<long long>(malloc_usable_size(p));
+    return p;
+}
+void operator delete(void* p) noexcept {
+    if (p == nullptr) return;
+    liveHeapBytes -= static_cast<long long>(malloc_usable_size(p));
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -38,9 +58,24 @@ T decoded(const Message& m) {
     return std::move(r).value();
 }
 
+// Heap bytes the decoded value holds, per byte of the message's text (the parser's own
+// buffers, kept per thread and reused, are warmed up first and not counted).
+template <class T>
+double heapBytesPerTextByte(const Message& m) {
+    (void)decoded<T>(m);
+    const long long before = liveHeapBytes;
+    T x = decoded<T>(m);
+    const long long held = liveHeapBytes - before;
+    benchmark::DoNotOptimize(x);
+    return static_cast<double>(held) / static_cast<double>(m.text.size());
+}
+
+std::map<std::size_t, double> heapRatios;
+
 template <class T>
 void registerMessage(std::size_t i) {
     const Message& m = messages()[i];
+    heapRatios[i] = heapBytesPerTextByte<T>(m);
     const std::string p = std::to_string(i) + "/";
     auto add = [&](const std::string& op, auto f) { benchmark::RegisterBenchmark((p + op).c_str(), f)->MinTime(0.3); };
 
@@ -141,10 +176,21 @@ int main(int argc, char** argv) {
     for (const auto& [i, rows] : collector.rates) {
         const Message& m = messages()[i];
         std::printf("\n%s (%.2f MB)\n", m.name.c_str(), m.text.size() / 1e6);
-        double base = 0;
-        for (const auto& [op, rate] : rows)
-            if (op == "simdjson parse") base = rate;
-        for (const auto& [op, rate] : rows) std::printf("  %-38s %12.1f %10.2f\n", op.c_str(), rate, base > 0 ? rate / base : 0.0);
+        std::map<std::string, double> rate(rows.begin(), rows.end());
+        const double base = rate["simdjson parse"];
+        for (const auto& [op, r] : rows) std::printf("  %-38s %12.1f %10.2f\n", op.c_str(), r, base > 0 ? r / base : 0.0);
+        // The goals, each as the ratio it is judged by.
+        auto goal = [](const char* what, double value, double target, bool atMost = false) {
+            const bool met = atMost ? value <= target : value >= target;
+            std::printf("  %-38s %12.2f %10s\n", what, value, met ? "met" : "NOT MET");
+        };
+        auto ratio = [&](const char* a, const char* b) { return rate[b] > 0 ? rate[a] / rate[b] : 0.0; };
+        goal("goal: decode / simdjson parse >= 0.35", ratio("decode (text to typed)", "simdjson parse"), 0.35);
+        goal("goal: decode / nlohmann parse >= 4", ratio("decode (text to typed)", "nlohmann parse"), 4);
+        goal("goal: toEncoding / simdjson write >= 1.5", ratio("toEncoding", "simdjson write"), 1.5);
+        goal("goal: toEncoding / nlohmann dump >= 3", ratio("toEncoding", "nlohmann dump"), 3);
+        goal("goal: hash / simdjson parse >= 1", ratio("hash", "simdjson parse"), 1);
+        goal("goal: heap bytes per text byte <= 1.5", heapRatios[i], 1.5, true);
     }
     benchmark::Shutdown();
 }
