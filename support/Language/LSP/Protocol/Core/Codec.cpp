@@ -22,10 +22,6 @@ void writeInt(Writer& out, std::int64_t i) {
     out.advance(static_cast<std::size_t>(std::to_chars(out.cursor(), out.cursor() + 24, i).ptr - out.cursor()));
 }
 
-void writeUInt(Writer& out, std::uint64_t u) {
-    out.reserve(24);
-    out.advance(static_cast<std::size_t>(std::to_chars(out.cursor(), out.cursor() + 24, u).ptr - out.cursor()));
-}
 
 namespace {
 

@@ -5,6 +5,7 @@
 // conventions for JSON, rendering, equality, order and hashing.
 #pragma once
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <compare>
@@ -114,7 +115,12 @@ bool decodeUInt(const json::Number& n, UInt& out, Decoder& d);
 void writeInt(std::string& out, std::int64_t i);
 void writeUInt(std::string& out, std::uint64_t u);
 void writeInt(Writer& out, std::int64_t i);
-void writeUInt(Writer& out, std::uint64_t u);
+// Positions and counts are mostly small: a single digit is written without to_chars.
+inline void writeUInt(Writer& out, std::uint64_t u) {
+    if (u < 10) return out.put(static_cast<char>('0' + u));
+    out.reserve(24);
+    out.advance(static_cast<std::size_t>(std::to_chars(out.cursor(), out.cursor() + 24, u).ptr - out.cursor()));
+}
 
 template <>
 struct Codec<Int32> {

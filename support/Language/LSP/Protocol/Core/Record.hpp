@@ -3,6 +3,7 @@
 // which the JSON facility writes an object's members).
 #pragma once
 
+#include <cstring>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -55,40 +56,63 @@ inline constexpr auto fieldKeys = []<std::size_t... I>(std::index_sequence<I...>
     return std::array<std::string_view, fieldCount<T>>{std::get<I>(Meta<T>::fields).key...};
 }(std::make_index_sequence<fieldCount<T>>{});
 
-// Member names are plain identifiers, so they are written as they are, unescaped.
-template <class T>
-constexpr bool plainKeys() {
-    for (std::string_view key : fieldKeys<T>)
-        for (char c : key)
-            if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
-    return true;
+// A member name as written, with the comma before it: ,"name": (plain identifiers, so no
+// escaping). It is padded to a fixed size so that writing it is one fixed-size copy.
+struct QuotedKey {
+    static constexpr std::size_t room = 48;
+    char text[room + 1]{};
+    std::size_t length = 0;
+};
+
+// Fails to compile (a throw in a constant expression) for a name that does not fit.
+constexpr QuotedKey quoted(std::string_view key) {
+    QuotedKey q;
+    if (key.size() + 4 > QuotedKey::room) throw "a member name too long to write in one copy";
+    q.text[0] = ',';
+    q.text[1] = '"';
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        if (key[i] == '"' || key[i] == '\\' || static_cast<unsigned char>(key[i]) < 0x20)
+            throw "a member name that needs escaping";
+        q.text[2 + i] = key[i];
+    }
+    q.text[2 + key.size()] = '"';
+    q.text[3 + key.size()] = ':';
+    q.length = key.size() + 4;
+    return q;
+}
+
+template <class T, std::size_t F>
+inline constexpr QuotedKey quotedKey = quoted(std::get<F>(Meta<T>::fields).key);
+
+// Writes field F of x, if it is there, as a member of the object being written.
+template <class T, std::size_t F>
+void writeMember(Writer& out, const T& x, bool& first) {
+    constexpr auto& field = std::get<F>(Meta<T>::fields);
+    using Type = typename std::remove_cvref_t<decltype(field)>::Type;
+    const Type& v = x.*field.member;
+    auto member = [&](const auto& codec, const auto& value) {
+        const QuotedKey& key = quotedKey<T, F>;
+        out.reserve(QuotedKey::room);
+        std::memcpy(out.cursor(), key.text + first, QuotedKey::room);  // the first member has no comma
+        out.advance(key.length - first);
+        first = false;
+        codec.write(out, value);
+    };
+    if constexpr (IsOptional<Type>::value) {
+        if (v) member(Codec<typename Type::value_type>{}, *v);
+    } else {
+        member(Codec<Type>{}, v);
+    }
 }
 
 // Writes the same text as writing recordToJSON, without building the object.
 template <class T>
 void recordWrite(Writer& out, const T& x) {
-    static_assert(plainKeys<T>(), "a member name that needs escaping");
     out.put('{');
     bool first = true;
-    forEachFieldByKey<T>([&](const auto& field) {
-        using F = typename std::remove_cvref_t<decltype(field)>::Type;
-        const F& v = x.*field.member;
-        auto member = [&](const auto& codec, const auto& value) {
-            out.reserve(field.key.size() + 4);
-            if (!first) out.putUnchecked(',');
-            first = false;
-            out.putUnchecked('"');
-            out.putUnchecked(field.key);
-            out.putUnchecked('"');
-            out.putUnchecked(':');
-            codec.write(out, value);
-        };
-        if constexpr (IsOptional<F>::value) {
-            if (v) member(Codec<typename F::value_type>{}, *v);
-        } else {
-            member(Codec<F>{}, v);
-        }
-    });
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (writeMember<T, Meta<T>::keyOrder[I]>(out, x, first), ...);
+    }(std::make_index_sequence<fieldCount<T>>{});
     out.put('}');
 }
 
