@@ -110,7 +110,10 @@ Object::Object(std::initializer_list<Member> members) : Object(fromMembers(std::
 
 Object Object::fromMembers(std::vector<Member> members) {
     // Protocol objects are small and usually sorted already (our writer sorts them), so a
-    // stable insertion sort in place beats a general sort and allocates nothing.
+    // stable insertion sort in place beats a general sort and allocates nothing. It is
+    // quadratic, though: a large object out of order (from any peer) takes the general sort.
+    if (members.size() > 32 && !std::is_sorted(members.begin(), members.end(), keyLess))
+        std::stable_sort(members.begin(), members.end(), keyLess);
     for (std::size_t i = 1; i < members.size(); ++i) {
         if (!keyLess(members[i], members[i - 1])) continue;
         Member m = std::move(members[i]);

@@ -175,6 +175,10 @@ void writeNumber(std::string& out, const Number& n) {
             return;
         }
         r = std::to_chars(buf, buf + sizeof buf, n.asDouble());  // shortest text that reads back exactly
+        // An integral double beyond 64 bits may come out as a bare integer, which would read
+        // back as a big integer: give it an exponent so it reads back as the same double.
+        if (std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)).find_first_of(".e") == std::string_view::npos)
+            r = std::to_chars(buf, buf + sizeof buf, n.asDouble(), std::chars_format::scientific);
         break;
     case Number::Repr::Big: out += n.bigText(); return;
     }
