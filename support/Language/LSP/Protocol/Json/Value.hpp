@@ -73,8 +73,8 @@ public:
     static Object fromSorted(std::vector<Member> members);
 
     const Value* find(std::string_view key) const;
-    std::size_t size() const { return members_.size(); }
-    bool empty() const { return members_.empty(); }
+    std::size_t size() const;  // defined below Value: the member type must be complete
+    bool empty() const;
     auto begin() const { return members_.begin(); }
     auto end() const { return members_.end(); }
     const std::vector<Member>& members() const { return members_; }
@@ -127,6 +127,8 @@ private:
     std::variant<std::monostate, bool, Number, std::string, Array, Object> v_;
 };
 
+inline std::size_t Object::size() const { return members_.size(); }
+inline bool Object::empty() const { return members_.empty(); }
 inline bool operator==(const Object& a, const Object& b) { return a.members() == b.members(); }
 
 // Total orders consistent with ==: kinds in the order of Kind, numbers by value, strings by

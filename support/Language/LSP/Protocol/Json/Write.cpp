@@ -241,6 +241,10 @@ void writeNumber(Writer& out, const Number& n) {
             return;
         }
         r = std::to_chars(at, at + 32, n.asDouble());  // shortest text that reads back exactly
+        // An integral double beyond 64 bits may come out as a bare integer, which would read
+        // back as a big integer: give it an exponent so it reads back as the same double.
+        if (std::string_view(at, static_cast<std::size_t>(r.ptr - at)).find_first_of(".e") == std::string_view::npos)
+            r = std::to_chars(at, at + 32, n.asDouble(), std::chars_format::scientific);
         break;
     case Number::Repr::Big: out.put(n.bigText()); return;
     }

@@ -1,0 +1,61 @@
+// The first byte picks a protocol type (by its position in AllTypes), the rest is JSON text.
+// Any input decodes to a value or a failure. A decoded value writes the same text through
+// every encoder, decodes from that text to an equal value with the same hash and order, and
+// renders without trouble.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Language/LSP/Protocol/Types.hpp"
+#include "check.hpp"
+
+using namespace corvane;
+
+namespace {
+
+template <class T>
+void roundTrip(std::string_view text) {
+    const Result<T> first = decode<T>(text);
+    if (!first) {
+        const Failure& f = first.failure();
+        FUZZ_REQUIRE(!f.message.empty(), std::string(text));
+        FUZZ_REQUIRE(f.path.rfind('$', 0) == 0, f.describe());
+        return;
+    }
+    const T& x = first.value();
+    const std::string encoded = encode(x);
+    FUZZ_REQUIRE(toEncoding(x) == encoded, show(x));
+    FUZZ_REQUIRE(json::write(toJSON(x)) == encoded, show(x) + "\ntoEncoding: " + encoded);
+
+    const Result<T> second = decode<T>(encoded);
+    FUZZ_REQUIRE(second.ok(), second.failure().describe() + "\nencoded: " + encoded);
+    const T& y = second.value();
+    FUZZ_REQUIRE(y == x, show(x) + "\ncame back as " + show(y) + "\nencoded: " + encoded);
+    FUZZ_REQUIRE(compare(x, y) == 0 && compare(y, x) == 0, show(x));
+    FUZZ_REQUIRE(hash(x) == hash(y) && hashWithSalt(42, x) == hashWithSalt(42, y), show(x));
+    FUZZ_REQUIRE(encode(y) == encoded, encoded + "\nthen " + encode(y));
+
+    FUZZ_REQUIRE(x == x && compare(x, x) == 0 && !(x < x), show(x));
+    const std::string shown = show(x);
+    FUZZ_REQUIRE(!shown.empty(), encoded);
+    const auto fromPretty = json::parse(pretty(x));
+    FUZZ_REQUIRE(std::holds_alternative<Value>(fromPretty) && std::get<Value>(fromPretty) == toJSON(x), pretty(x));
+}
+
+using Check = void (*)(std::string_view);
+
+template <class... T>
+std::vector<Check> checks(TypeList<T...>) { return {&roundTrip<T>...}; }
+
+const std::vector<Check> everyType = checks(AllTypes{});
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    everyType[data[0] % everyType.size()](text);
+    return 0;
+}

@@ -1,0 +1,151 @@
+// Inputs from a hostile or broken peer: nesting at and beyond the parser's depth limit through
+// the typed decoders, and the faults the fuzz targets (fuzz/) and the sanitizer build found,
+// each with the input that showed it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "test_support.hpp"
+
+using namespace corvane_test;
+
+namespace {
+
+std::string nested(std::size_t levels, std::string_view open, std::string_view inner, std::string_view close) {
+    std::string s;
+    for (std::size_t i = 0; i < levels; ++i) s += open;
+    s += inner;
+    for (std::size_t i = 0; i < levels; ++i) s += close;
+    return s;
+}
+
+// Every operation of a decoded value, so that each walks the whole depth of it.
+template <class T>
+void useFully(const T& x, const std::string& text) {
+    EXPECT_EQ(encode(x), text);
+    EXPECT_EQ(json::write(toJSON(x)), text);
+    const T copy = x;
+    EXPECT_EQ(copy, x);
+    EXPECT_TRUE(compare(copy, x) == 0);
+    EXPECT_EQ(hash(copy), hash(x));
+    EXPECT_FALSE(show(x).empty());
+    EXPECT_FALSE(pretty(x).empty());
+}
+
+// A payload of untyped JSON (settings, progress values, registration options) is bounded by
+// the parser's depth limit like any other text, counting the record around it: a message
+// at the limit decodes and every operation on it works; one level more, or far more,
+// closed or not, is a failure at the root. Nothing may exhaust the stack (the sanitizer
+// build runs this too, with its larger frames).
+TEST(RobustnessDepth, UntypedPayloadsAreBoundedByTheParserLimit) {
+    const std::size_t inside = json::maxDepth - 1;  // the record's own object is one level
+    struct Case {
+        std::string_view what;
+        std::string payload;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"arrays at the limit", nested(inside, "[", "", "]"), true},
+        {"objects at the limit", nested(inside, "{\"a\":", "0", "}"), true},
+        {"mixed at the limit", nested(inside / 2, "[{\"a\":", "[]", "}]"), true},
+        {"arrays one over", nested(inside + 1, "[", "", "]"), false},
+        {"objects one over", nested(inside + 1, "{\"a\":", "null", "}"), false},
+        {"100000 arrays", nested(100000, "[", "", "]"), false},
+        {"100000 objects", nested(100000, "{\"a\":", "1", "}"), false},
+        {"100000 unclosed arrays", std::string(100000, '['), false},
+        {"100000 unclosed objects", nested(100000, "{\"a\":", "", ""), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string settings = "{\"settings\":" + c.payload + "}";
+        const std::string progress = "{\"token\":1,\"value\":" + c.payload + "}";
+        const std::string registration = "{\"id\":\"i\",\"method\":\"m\",\"registerOptions\":" + c.payload + "}";
+
+        EXPECT_EQ(std::holds_alternative<Value>(json::parse(settings)), c.decodes);
+        Result<DidChangeConfigurationParams> s = decode<DidChangeConfigurationParams>(settings);
+        Result<ProgressParams> p = decode<ProgressParams>(progress);
+        Result<Registration> r = decode<Registration>(registration);
+        ASSERT_EQ(s.ok(), c.decodes);
+        ASSERT_EQ(p.ok(), c.decodes);
+        ASSERT_EQ(r.ok(), c.decodes);
+        if (c.decodes) {
+            useFully(s.value(), settings);
+            useFully(p.value(), progress);
+            useFully(r.value(), registration);
+        } else {
+            for (const Failure& f : {s.failure(), p.failure(), r.failure()}) {
+                EXPECT_EQ(f.path, "$");
+                EXPECT_NE(f.message.find("nesting deeper than"), std::string::npos) << f.message;
+            }
+        }
+    }
+}
+
+// A double that is an integer beyond 64 bits was written as a bare integer, which reads back
+// as a big integer (kept as its text): a different value, so parse-write-parse and
+// decode-encode-decode were not fixed points. Found by the parser fuzz target with
+// [0,-0,-5.09551618,-9223372036854775808,-922337e308,123456789,-5.09551618,-92233728888888888890.234567890].
+// Such a double is now written with an exponent.
+TEST(RobustnessNumbers, IntegralDoublesBeyond64BitsReadBackAsTheSameDouble) {
+    const std::string texts[] = {
+        "-92233728888888888890.234567890",  // the fuzz input's last number
+        "18446744073709551616.0",           // 2^64
+        "-9223372036854775809.5",           // just under -2^63: the double is -2^63, an integer
+        "1.2345678901234567e25",
+        "1e20",
+        "123456789012345678901234567890",   // an integer text: stays exact, as its text
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const Value v = J(text);
+        const std::string written = json::write(v);
+        const Value back = J(written);
+        EXPECT_EQ(back, v) << written;
+        EXPECT_TRUE(json::compare(back, v) == 0) << written;
+        EXPECT_EQ(json::hashWithSalt(S, back), json::hashWithSalt(S, v)) << written;
+        EXPECT_EQ(json::write(back), written);
+
+        // The same through a typed message with an untyped member.
+        Result<ProgressParams> first = decode<ProgressParams>("{\"token\":\"t\",\"value\":" + text + "}");
+        ASSERT_TRUE(first) << first.failure().describe();
+        Result<ProgressParams> second = decode<ProgressParams>(encode(first.value()));
+        ASSERT_TRUE(second) << second.failure().describe();
+        EXPECT_TRUE(second.value() == first.value()) << show(first.value()) << " came back as " << show(second.value());
+    }
+    // Built rather than parsed: the same double.
+    const Value built(18446744073709551616.0);
+    EXPECT_EQ(J(json::write(built)), built) << json::write(built);
+}
+
+// Object members were sorted by insertion sort, quadratic in their number: a 1.4 MB object
+// of 100,000 members in descending key order took 90 s to parse. Large unsorted objects now
+// take a general sort. The bound is generous (the fixed parse takes milliseconds; the
+// quadratic one took about 20 s for this input even optimised).
+TEST(RobustnessObjects, ManyMembersInDescendingOrderParseInLinearithmicTime) {
+    const int n = 50000;
+    std::string text = "{";
+    char key[32];
+    for (int i = n; i > 0; --i) {
+        std::snprintf(key, sizeof key, "\"k%06d\":%d", i, i);
+        if (i != n) text += ',';
+        text += key;
+    }
+    text += ",\"k000001\":0}";  // a repeated key: the last one wins
+    const auto start = std::chrono::steady_clock::now();
+    const Value v = J(text);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 5.0);
+    ASSERT_TRUE(v.isObject());
+    const auto& members = v.asObject().members();
+    ASSERT_EQ(members.size(), static_cast<std::size_t>(n));
+    EXPECT_EQ(members.front().first, "k000001");
+    EXPECT_EQ(members.front().second, Value(0));
+    EXPECT_EQ(members.back().first, "k050000");
+    for (std::size_t i = 1; i < members.size(); ++i) ASSERT_LT(members[i - 1].first, members[i].first);
+}
+
+}  // namespace
