@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "../tests/likeness.hpp"
 #include "check.hpp"
 #include "shapes.hpp"
 
@@ -38,8 +39,8 @@ void keepsTheBestAlternative(const Value& input, const Value& encoded) {
         auto noWorseThan = [&]<class X>(X*) {
             const Result<X> alone = parseJSON<X>(input);
             if (!alone) return;
-            const std::size_t kept = core::likeness(core::Codec<X>::encode(alone.value()), input);
-            FUZZ_REQUIRE(core::likeness(encoded, input) >= kept,
+            const std::size_t kept = reference::likeness(core::Codec<X>::encode(alone.value()), input);
+            FUZZ_REQUIRE(reference::likeness(encoded, input) >= kept,
                          "input:   " + json::write(input) + "\nunion:   " + json::write(encoded) +
                              "\nalone:   " + json::write(core::Codec<X>::encode(alone.value())));
         };

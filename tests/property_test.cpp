@@ -6,6 +6,7 @@
 #include <random>
 
 #include "Language/LSP/Protocol/Types.hpp"
+#include "likeness.hpp"
 
 using namespace corvane;
 
@@ -230,18 +231,8 @@ TEST(Properties, EveryTypeOnRandomValues) { checkAll(AllTypes{}); }
 
 namespace {
 
-constexpr std::size_t exact = static_cast<std::size_t>(-1);
-
-std::size_t likeness(const Value& reencoded, const Value& input) {
-    if (reencoded == input) return exact;
-    if (!reencoded.isObject() || !input.isObject()) return 0;
-    std::size_t same = 0;
-    for (const auto& [key, value] : input.asObject()) {
-        const Value* mine = reencoded.asObject().find(key);
-        if (mine != nullptr && *mine == value) ++same;
-    }
-    return same;
-}
+using reference::exact;
+using reference::likeness;
 
 // Adds an unknown member, nulls or removes a member, here or in a nested object.
 Value mutate(const Value& v, Rng& r, int depth = 0) {
