@@ -180,12 +180,11 @@ bool readField(const Field& field, const std::optional<N>& member, T& out, Decod
     }
 }
 
-// Takes the object's members in one pass (of repeated keys the last one counts, as in a
-// JSON object), then decodes the fields in declaration order, so the first failure reported
-// is that of the first field that fails. Members no field takes are dropped, a loss.
+// The plain reading: takes the object's members in one pass (of repeated keys the last one
+// counts, as in a JSON object), then decodes the fields in declaration order, so the first
+// failure reported is that of the first field that fails.
 template <class T, class N>
-bool recordDecode(N v, T& out, Decoder& d) {
-    if (!v.isObject()) return d.failMismatch(Meta<T>::name, "Object", v.kind());
+bool readFieldsInDeclarationOrder(N v, T& out, Decoder& d, std::size_t& unchanged) {
     std::array<std::optional<N>, fieldCount<T>> members{};
     std::size_t next = 0;
     v.forEachMember([&](std::string_view key, N member) {
@@ -194,10 +193,50 @@ bool recordDecode(N v, T& out, Decoder& d) {
         else d.lose();
         return true;
     });
-    std::size_t unchanged = 0;
-    const bool ok = [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
         return (readField(std::get<I>(Meta<T>::fields), members[I], out, d, unchanged) && ...);
     }(std::make_index_sequence<fieldCount<T>>{});
+}
+
+// The fast reading: each member is decoded into its field as it comes, then the fields no
+// member named are read as missing (in declaration order). It gives what the plain reading
+// gives unless a key repeats or a member fails to decode; then it stops and says so (retry),
+// and the plain reading decides.
+template <class T, class N>
+bool readFieldsInMemberOrder(N v, T& out, Decoder& d, std::size_t& unchanged, bool& retry) {
+    std::array<bool, fieldCount<T>> seen{};
+    std::size_t next = 0;
+    const bool ok = v.forEachMember([&](std::string_view key, N member) {
+        const std::size_t i = fieldIndex<T>(key, next);
+        if (i == fieldCount<T>) {
+            d.lose();
+            return true;
+        }
+        if (seen[i]) return !(retry = true);
+        seen[i] = true;
+        const bool read = [&]<std::size_t... I>(std::index_sequence<I...>) {
+            return ((i != I || readField(std::get<I>(Meta<T>::fields), std::optional<N>(member), out, d, unchanged)) && ...);
+        }(std::make_index_sequence<fieldCount<T>>{});
+        return read || !(retry = true);
+    });
+    return ok && [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return ((seen[I] || readField(std::get<I>(Meta<T>::fields), std::optional<N>(), out, d, unchanged)) && ...);
+    }(std::make_index_sequence<fieldCount<T>>{});
+}
+
+// Members no field takes are dropped, a loss.
+template <class T, class N>
+bool recordDecode(N v, T& out, Decoder& d) {
+    if (!v.isObject()) return d.failMismatch(Meta<T>::name, "Object", v.kind());
+    const std::size_t losses = d.losses;
+    std::size_t unchanged = 0;
+    bool retry = false;
+    bool ok = readFieldsInMemberOrder(v, out, d, unchanged, retry);
+    if (retry) {
+        d.losses = losses;
+        unchanged = 0;
+        ok = readFieldsInDeclarationOrder(v, out, d, unchanged);
+    }
     d.kept = unchanged;
     return ok;
 }
