@@ -141,13 +141,14 @@ TEST(VocabularyIntegers, DecodingRefusesWhatDoesNotFitAndNeverWraps) {
         {"Int32", element("-2147483648"), -2147483648LL, {}, {}},
         {"Int32", element("1.0"), 1, {}, {}},
         {"Int32", element("-3e2"), -300, {}, {}},
-        {"Int32", element("2147483648"), {}, {}, "2147483648"},
+        {"Int32", element("2147483648"), {}, {}, "2147483648 is outside its range"},
         {"Int32", element("-2147483649"), {}, {}, "-2147483649"},
         {"Int32", element("4294967295"), {}, {}, "4294967295"},  // would wrap to -1
         {"Int32", element("4294967296"), {}, {}, "4294967296"},  // would wrap to 0
         {"Int32", element("9223372036854775808"), {}, {}, "9223372036854775808"},
         {"Int32", element("-9223372036854775808"), {}, {}, "-9223372036854775808"},
-        {"Int32", element("1.5"), {}, {}, "1.5"},
+        {"Int32", element("1.5"), {}, {}, "1.5 is not an integer"},
+        {"Int32", element("1e20"), {}, {}, "is outside its range"},  // whole, held as a double
         {"Int32", element("-0.5"), {}, {}, "-0.5"},
         {"Int32", element("1e400"), {}, {}, "1e400"},
         {"Int32", element("-123456789012345678901234567890"), {}, {}, "-123456789012345678901234567890"},
@@ -162,7 +163,8 @@ TEST(VocabularyIntegers, DecodingRefusesWhatDoesNotFitAndNeverWraps) {
         {"UInt", element("-1"), {}, {}, "-1"},  // would wrap to the maximum
         {"UInt", element("-9223372036854775808"), {}, {}, "-9223372036854775808"},
         {"UInt", element("18446744073709551616"), {}, {}, "18446744073709551616"},  // would wrap to 0
-        {"UInt", element("0.5"), {}, {}, "0.5"},
+        {"UInt", element("0.5"), {}, {}, "0.5 is not an integer"},
+        {"UInt", element("1e20"), {}, {}, "is outside its range"},
         {"UInt", element("-0.5"), {}, {}, "-0.5"},
         {"UInt", element("1e400"), {}, {}, "1e400"},
         {"UInt", Value("7"), {}, {}, "String"},

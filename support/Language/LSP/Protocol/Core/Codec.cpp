@@ -22,42 +22,41 @@ void writeInt(Writer& out, std::int64_t i) {
     out.advance(static_cast<std::size_t>(std::to_chars(out.cursor(), out.cursor() + 24, i).ptr - out.cursor()));
 }
 
-
 namespace {
+
+// "parsing <what> failed, the number <n> <problem>"
+bool failNumber(Decoder& d, std::string_view what, const json::Number& n, std::string_view problem) {
+    if (d.quiet) return false;
+    std::string m = "parsing ";
+    m += what;
+    m += " failed, the number ";
+    json::writeNumber(m, n);
+    m += ' ';
+    m += problem;
+    return d.fail(std::move(m));
+}
 
 // Takes an integral number within I's range; fails for any other.
 template <class I>
 bool integerIn(const json::Number& n, I& out, std::string_view what, Decoder& d) {
-    auto outOfRange = [&] {
-        std::string m = "parsing ";
-        m += what;
-        m += " failed, the number ";
-        json::writeNumber(m, n);
-        m += " is outside its range";
-        return d.fail(std::move(m));
-    };
+    constexpr std::string_view outside = "is outside its range";
     switch (n.repr()) {
     case json::Number::Repr::Int:
         if (n.asInt() < static_cast<std::int64_t>(std::numeric_limits<I>::min()) ||
             (n.asInt() > 0 && static_cast<std::uint64_t>(n.asInt()) > std::numeric_limits<I>::max()))
-            return outOfRange();
+            return failNumber(d, what, n, outside);
         out = static_cast<I>(n.asInt());
         return true;
     case json::Number::Repr::UInt:
-        if (n.asUInt() > std::numeric_limits<I>::max()) return outOfRange();
+        if (n.asUInt() > std::numeric_limits<I>::max()) return failNumber(d, what, n, outside);
         out = static_cast<I>(n.asUInt());
         return true;
-    case json::Number::Repr::Double: {
-        std::string m = "parsing ";
-        m += what;
-        m += " failed, the number ";
-        json::writeNumber(m, n);
-        m += " is not an integer";
-        return d.fail(std::move(m));
+    case json::Number::Repr::Double:
+        // A whole number held as a double is one beyond 64 bits (1e20): out of range too.
+        return failNumber(d, what, n, std::trunc(n.asDouble()) == n.asDouble() ? outside : "is not an integer");
+    case json::Number::Repr::Big: return failNumber(d, what, n, outside);
     }
-    case json::Number::Repr::Big: return outOfRange();
-    }
-    return outOfRange();
+    return failNumber(d, what, n, outside);
 }
 
 }  // namespace
@@ -82,12 +81,7 @@ void renderFloat(std::string& out, int prec, Float x) {
 // decoder takes into account.
 bool decodeFloat(const json::Number& n, Float& out, Decoder& d) {
     const double x = n.approx();
-    if (!std::isfinite(static_cast<float>(x))) {
-        std::string m = "parsing Float failed, the number ";
-        json::writeNumber(m, n);
-        m += " is outside its range";
-        return d.fail(std::move(m));
-    }
+    if (!std::isfinite(static_cast<float>(x))) return failNumber(d, "Float", n, "is outside its range");
     out = static_cast<float>(x);
     if (!(encodeFloat(out).asNumber() == n)) d.lose();
     return true;
