@@ -15,14 +15,16 @@ namespace corvane::json {
 
 namespace {
 
-// How a byte that cannot be copied as it is (a control character, '"' or '\\') is written.
+// How each byte of valid UTF-8 text is written: itself, or its escape (a control character,
+// '"' or '\\'). Eight bytes in all, so that writing one is a single eight-byte store.
 struct Escape {
-    char text[6];
-    std::uint8_t length;  // 0 for a byte copied as it is
+    char text[7];
+    std::uint8_t length;
 };
 
 constexpr std::array<Escape, 256> escapes = [] {
     std::array<Escape, 256> t{};
+    for (int c = 0; c < 256; ++c) t[c] = {{static_cast<char>(c)}, 1};
     constexpr char hex[] = "0123456789abcdef";
     for (int c = 0; c < 0x20; ++c) t[c] = {{'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]}, 6};
     t['\b'] = {{'\\', 'b'}, 2};
@@ -34,6 +36,10 @@ constexpr std::array<Escape, 256> escapes = [] {
     t['\\'] = {{'\\', '\\'}, 2};
     return t;
 }();
+
+static_assert(sizeof(Escape) == 8);
+
+bool needsEscape(unsigned char c) { return escapes[c].length > 1; }
 
 void escapeByte(Writer& out, unsigned char c) {
     const Escape& e = escapes[c];
@@ -63,32 +69,28 @@ std::size_t plainPrefix(std::string_view s) {
     }
     for (; i < s.size(); ++i) {
         const auto c = static_cast<unsigned char>(s[i]);
-        if (escapes[c].length != 0 || c >= 0x80) return i;
+        if (needsEscape(c) || c >= 0x80) return i;
     }
     return s.size();
 }
 
 // Writes one byte of valid UTF-8 text at o, escaped if it must be; returns where it ends.
-// Writes up to six bytes whatever the escape's length.
+// Stores eight bytes whatever the escape's length.
 char* putEscaped(char* o, unsigned char c) {
-    const Escape& e = escapes[c];
-    if (e.length == 0) {
-        *o = static_cast<char>(c);
-        return o + 1;
-    }
-    std::memcpy(o, e.text, 6);
-    return o + e.length;
+    std::memcpy(o, &escapes[c], 8);
+    return o + escapes[c].length;
 }
 
 // Escapes text known to be valid UTF-8 (plain up to `from`), a chunk at a time: room for
-// the worst case (six bytes out for each byte in) is made once per chunk, and each eight
+// the worst case (six bytes out for each byte in, and the slack of an eight-byte store) is
+// made once per chunk, and each eight
 // bytes are copied in one store, then patched from the first byte that needs escaping.
 void escapeValid(Writer& out, std::string_view s, std::size_t from) {
     constexpr std::size_t chunk = 512;
     out.put(s.substr(0, from));
     for (std::size_t i = from; i < s.size();) {
         const std::size_t end = std::min(s.size(), i + chunk);
-        out.reserve((end - i) * 6);
+        out.reserve((end - i) * 6 + 8);
         char* const start = out.cursor();
         char* o = start;
         for (; i + 8 <= end; i += 8) {
@@ -126,7 +128,7 @@ void escapeRepairing(Writer& out, std::string_view s) {
         const auto c = static_cast<unsigned char>(s[i]);
         const std::size_t n = sequenceLength(c);
         if (n == 1) {
-            if (escapes[c].length != 0) escapeByte(out, c);
+            if (needsEscape(c)) escapeByte(out, c);
             else out.put(static_cast<char>(c));
             i += 1;
         } else if (n != 0 && i + n <= s.size() && simdjson::validate_utf8(s.data() + i, n)) {
