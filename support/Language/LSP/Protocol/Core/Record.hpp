@@ -212,12 +212,16 @@ bool readFieldsInMemberOrder(N v, T& out, Decoder& d, std::size_t& unchanged, bo
             d.lose();
             return true;
         }
-        if (seen[i]) return !(retry = true);
+        if (seen[i]) {
+            retry = true;
+            return false;
+        }
         seen[i] = true;
         const bool read = [&]<std::size_t... I>(std::index_sequence<I...>) {
             return ((i != I || readField(std::get<I>(Meta<T>::fields), std::optional<N>(member), out, d, unchanged)) && ...);
         }(std::make_index_sequence<fieldCount<T>>{});
-        return read || !(retry = true);
+        if (!read) retry = true;
+        return read;
     });
     return ok && [&]<std::size_t... I>(std::index_sequence<I...>) {
         return ((seen[I] || readField(std::get<I>(Meta<T>::fields), std::optional<N>(), out, d, unchanged)) && ...);
