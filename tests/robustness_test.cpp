@@ -121,6 +121,30 @@ TEST(RobustnessNumbers, IntegralDoublesBeyond64BitsReadBackAsTheSameDouble) {
     EXPECT_EQ(J(json::write(built)), built) << json::write(built);
 }
 
+// A number too close to zero for a double (1e-400) read as 0 where the document parser read
+// the text, but was kept as its text where a number too large for a double sent the parser
+// down its other path, so the same member parsed to two values. Found by the parser fuzz
+// target in a one-hour run with {"2or":1,"b+":1886158e303,"b+":1E-40345}. Both paths now
+// read such a number as 0; too large ones keep their text.
+TEST(RobustnessNumbers, NumbersThatUnderflowReadAsZeroOnBothParserPaths) {
+    struct Case {
+        std::string number;
+        std::string written;  // alone, and beside a number too large for a double
+    };
+    const Case cases[] = {
+        {"1E-40345", "0"}, {"-1e-400", "0"}, {"0.0000001e-400", "0"}, {"123456e-330", "0"},
+        {"1e400", "1e400"}, {"0.001e400", "0.001e400"}, {"123456e-300", "1.23456e-295"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(json::write(J(c.number)), c.written);
+        const Value beside = J("{\"huge\":1886158e303,\"n\":" + c.number + "}");
+        EXPECT_EQ(json::write(*beside.asObject().find("n")), c.written);
+        const Value fuzzInput = J("{\"2or\":1,\"b+\":1886158e303,\"b+\":" + c.number + "}");
+        EXPECT_EQ(J(json::write(fuzzInput)), fuzzInput);
+    }
+}
+
 // Object members were sorted by insertion sort, quadratic in their number: a 1.4 MB object
 // of 100,000 members in descending key order took 90 s to parse. Large unsorted objects now
 // take a general sort. The bound is generous (the fixed parse takes milliseconds; the

@@ -7,6 +7,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -82,9 +83,33 @@ struct Builder {
         const auto r = std::from_chars(raw.data(), raw.data() + raw.size(), d);
         if (r.ec == std::errc() && r.ptr == raw.data() + raw.size() && std::isfinite(d) && (d != 0 || isZero(raw)))
             out = Value(d);
+        else if (tooSmallForADouble(raw))
+            out = Value(0.0);  // as the document parser reads it, so both paths agree
         else
             out = Value(Number::big(std::string(raw)));
         return simdjson::SUCCESS;
+    }
+
+    // Whether a number no double holds is so close to zero that it rounds to zero (1e-400),
+    // rather than too large (1e400): its decimal magnitude, the exponent plus the place of
+    // its first significant digit, is negative.
+    static bool tooSmallForADouble(std::string_view raw) {
+        const std::size_t e = raw.find_first_of("eE");
+        const std::string_view mantissa = raw.substr(0, e);
+        long long exponent = 0;
+        if (e != std::string_view::npos) {
+            std::size_t i = e + 1;
+            const bool negative = i < raw.size() && raw[i] == '-';
+            if (i < raw.size() && (raw[i] == '-' || raw[i] == '+')) ++i;
+            for (; i < raw.size(); ++i) exponent = std::min(exponent * 10 + (raw[i] - '0'), 1'000'000'000LL);
+            if (negative) exponent = -exponent;
+        }
+        const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+        const std::size_t first = mantissa.find_first_of("123456789");
+        if (first == std::string_view::npos) return true;  // all zeros
+        const long long place = first < point ? static_cast<long long>(point - first) - 1
+                                              : -static_cast<long long>(first - point);
+        return exponent + place < 0;
     }
 
     // Whether a number's text denotes zero (so a double of 0 is exact, not an underflow).
