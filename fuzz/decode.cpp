@@ -1,5 +1,5 @@
 // The first byte picks a protocol type (by its position in AllTypes), the rest is JSON text.
-// Any input decodes to a value or a failure. A decoded value writes the same text through
+// Any input decodes to a value or a failure, the same from the text as from its parsed tree. A decoded value writes the same text through
 // every encoder, decodes from that text to an equal value with the same hash and order, and
 // renders without trouble.
 #include <cstddef>
@@ -15,9 +15,27 @@ using namespace corvane;
 
 namespace {
 
+// Decoding text reads the parser's document; decoding a parsed Value reads the tree. Both
+// must give the same value, or the same failure.
+template <class T>
+void sameFromTextAndTree(std::string_view text, const Result<T>& fromText) {
+    const auto parsed = json::parse(text);
+    if (const auto* error = std::get_if<json::ParseError>(&parsed)) {
+        FUZZ_REQUIRE(!fromText && fromText.failure().message == error->message && fromText.failure().path == "$",
+                     std::string(text));
+        return;
+    }
+    const Result<T> fromTree = parseJSON<T>(std::get<Value>(parsed));
+    FUZZ_REQUIRE(fromTree.ok() == fromText.ok(), std::string(text));
+    if (fromTree) FUZZ_REQUIRE(fromTree.value() == fromText.value(), std::string(text));
+    else FUZZ_REQUIRE(fromTree.failure() == fromText.failure(), fromTree.failure().describe() + "\nfrom text: " +
+                                                                    fromText.failure().describe());
+}
+
 template <class T>
 void roundTrip(std::string_view text) {
     const Result<T> first = decode<T>(text);
+    sameFromTextAndTree(text, first);
     if (!first) {
         const Failure& f = first.failure();
         FUZZ_REQUIRE(!f.message.empty(), std::string(text));

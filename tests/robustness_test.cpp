@@ -145,6 +145,30 @@ TEST(RobustnessNumbers, NumbersThatUnderflowReadAsZeroOnBothParserPaths) {
     }
 }
 
+// Decoding text reads the members of a map in the order they come; decoding a parsed Value
+// reads them in key order, with only the last of a repeated key. A map with two bad entries
+// named the other one in its failure, and one whose repeated key first held a bad value
+// failed from text but decoded from the tree. Found by the decoder fuzz target once it
+// compared the two. Maps now decode their entries as a JSON object holds them either way.
+TEST(RobustnessMaps, TextAndTreeGiveTheSameValueAndFailure) {
+    const std::string texts[] = {
+        R"({"changes":{"file:///z":1,"file:///a":2}})",            // two bad entries
+        R"({"changes":{"file:///a":5,"file:///a":[]}})",           // the bad one is overridden
+        R"({"changes":{"file:///a":[],"file:///a":5}})",           // the bad one overrides
+        R"({"changes":{"b":[],"a":[],"b":[{"range":1}]}})",        // out of order and repeated
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const Result<WorkspaceEdit> fromText = decode<WorkspaceEdit>(text);
+        const Result<WorkspaceEdit> fromTree = parseJSON<WorkspaceEdit>(J(text));
+        ASSERT_EQ(fromText.ok(), fromTree.ok());
+        if (fromText) EXPECT_TRUE(fromText.value() == fromTree.value());
+        else EXPECT_EQ(fromText.failure(), fromTree.failure()) << fromText.failure().describe();
+    }
+    EXPECT_TRUE(decode<WorkspaceEdit>(texts[1]).ok());
+    EXPECT_EQ(decode<WorkspaceEdit>(texts[0]).failure().path, "$.changes[\"file:///a\"]");
+}
+
 // Object members were sorted by insertion sort, quadratic in their number: a 1.4 MB object
 // of 100,000 members in descending key order took 90 s to parse. Large unsorted objects now
 // take a general sort. The bound is generous (the fixed parse takes milliseconds; the

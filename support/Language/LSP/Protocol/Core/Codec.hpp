@@ -5,6 +5,7 @@
 // conventions for JSON, rendering, equality, order and hashing.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -402,24 +403,35 @@ struct Codec<std::map<K, V>> {
         }
         out.put('}');
     }
-    // Of repeated keys the last one wins, as in a JSON object. Members usually come in key
-    // order, so each is put at the end first.
+    // The entries are decoded in key order, and of repeated keys only the last counts: the
+    // members as a JSON object has them, whichever way the input is read (a parsed Value
+    // already holds them so), so the value and the failure reported are the same.
     template <class N>
     static bool decode(N v, M& out, Decoder& d) {
         if (!v.isObject()) return d.failMismatch("Map", "Object", v.kind());
+        std::vector<std::pair<std::string_view, N>> members;
+        members.reserve(v.memberCount());
+        v.forEachMember([&](std::string_view key, N item) {
+            members.emplace_back(key, item);
+            return true;
+        });
+        auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+        if (!std::is_sorted(members.begin(), members.end(), byKey))
+            std::stable_sort(members.begin(), members.end(), byKey);
         out.clear();
         std::size_t unchanged = 0;
-        const bool ok = v.forEachMember([&](std::string_view key, N item) {
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            const auto& [key, item] = members[i];
+            if (i + 1 < members.size() && members[i + 1].first == key) continue;  // a later one wins
             json::Enter at(d, key);
             V decoded{};
             const std::size_t losses = d.losses;
             if (!Codec<V>::decode(item, decoded, d)) return false;
             unchanged += d.losses == losses;
-            out.insert_or_assign(out.end(), Key<K>::fromText(Text(key)), std::move(decoded));
-            return true;
-        });
+            out.emplace_hint(out.end(), Key<K>::fromText(Text(key)), std::move(decoded));
+        }
         d.kept = unchanged;
-        return ok;
+        return true;
     }
     static void render(std::string& out, int prec, const M& m) {
         parenthesised(out, prec >= 11, [&] {
