@@ -134,10 +134,20 @@ std::vector<Sample> readSamples(const std::string& path) {
             ADD_FAILURE() << "unreadable sample line: " << e->message;
             continue;
         }
-        const json::Object& o = std::get<Value>(parsed).asObject();
-        Sample s{o.find("type")->asString(), o.find("source")->asString(), *o.find("json"), {}};
+        const Value& v = std::get<Value>(parsed);
+        const Value* type = v.isObject() ? v.asObject().find("type") : nullptr;
+        const Value* source = v.isObject() ? v.asObject().find("source") : nullptr;
+        const Value* sample = v.isObject() ? v.asObject().find("json") : nullptr;
+        if (!type || !type->isString() || !source || !source->isString() || !sample) {
+            ADD_FAILURE() << "sample line without a type, source or json member: " << line.substr(0, 200);
+            continue;
+        }
+        const json::Object& o = v.asObject();
+        Sample s{type->asString(), source->asString(), *sample, {}};
         if (const Value* u = o.find("unknown_members"))
-            for (const Value& k : u->asArray()) s.unknown.push_back(k.asString());
+            if (u->isArray())
+                for (const Value& k : u->asArray())
+                    if (k.isString()) s.unknown.push_back(k.asString());
         samples.push_back(std::move(s));
     }
     return samples;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Language/LSP/Protocol/Types.hpp"
+#include "test_support.hpp"
 
 // Readable failure output: members print as their rendering, values as their JSON text.
 namespace corvane {
@@ -443,11 +444,11 @@ std::optional<P> leafPayload(const R& r) {
 }
 
 // A custom payload's hash from the salt left after its position.
-std::uint64_t payloadHash(std::uint64_t s, UInt v) { return hashing::mix(s, v); }
+std::uint64_t payloadHash(std::uint64_t s, UInt v) { return corvane_test::mix(s, v); }
 std::uint64_t payloadHash(std::uint64_t s, Int32 v) {
-    return hashing::mix(s, static_cast<std::uint64_t>(static_cast<std::int64_t>(v)));  // sign-extended
+    return corvane_test::mix(s, static_cast<std::uint64_t>(static_cast<std::int64_t>(v)));  // sign-extended
 }
-std::uint64_t payloadHash(std::uint64_t s, const Text& v) { return hashing::text(s, v); }
+std::uint64_t payloadHash(std::uint64_t s, const Text& v) { return corvane_test::th(s, v); }
 
 // JSON the base decoder itself refuses, so the enumeration never sees a base value.
 template <class Base>
@@ -790,7 +791,7 @@ TYPED_TEST(EnumOpen, CustomMemberHashesPositionThenPayload) {
         SCOPED_TRACE(c.rendering);
         const E m = s.custom(c.value);
         for (std::uint64_t salt : {hashing::defaultSalt, std::uint64_t{0}, std::uint64_t{42}})
-            EXPECT_EQ(hashWithSalt(salt, m), payloadHash(hashing::mix(salt, position), c.value)) << salt;
+            EXPECT_EQ(hashWithSalt(salt, m), payloadHash(corvane_test::mix(salt, position), c.value)) << salt;
         EXPECT_EQ(hash(m), hashWithSalt(hashing::defaultSalt, m));
     }
 }
@@ -955,8 +956,8 @@ TEST(EnumShow, RenderingVectors) {
 }
 
 TEST(EnumHash, QuotedVectors) {
-    using hashing::defaultSalt;
-    using hashing::mix;
+    using corvane_test::mix;
+    const std::uint64_t defaultSalt = corvane_test::D;
     struct Case {
         const char* what;
         std::uint64_t got;
@@ -981,8 +982,8 @@ TEST(EnumHash, QuotedVectors) {
         {"hash WatchKind_Custom 3", hash(WatchKind_Custom(3)), 0x79064796a1f687c2ULL},
         {"hash LSPErrorCodes_Custom -1", hash(LSPErrorCodes_Custom(-1)), mix(mix(defaultSalt, 4), ~std::uint64_t{0})},
         {"hash SemanticTokenTypes_Custom macro", hash(SemanticTokenTypes_Custom("macro")),
-         hashing::text(mix(defaultSalt, 23), "macro")},
-        {"hash CodeActionKind_Custom empty", hash(CodeActionKind_Custom("")), hashing::text(mix(defaultSalt, 10), "")},
+         corvane_test::th(mix(defaultSalt, 23), "macro")},
+        {"hash CodeActionKind_Custom empty", hash(CodeActionKind_Custom("")), corvane_test::th(mix(defaultSalt, 10), "")},
     };
     for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
 

@@ -352,7 +352,8 @@ TEST(JsonParseErrors, BadTextIsAnErrorWithAByteOffset) {
 
 // Depth counts nested arrays and objects; a scalar inside the innermost one adds none.
 TEST(JsonParseErrors, NestingIsLimitedToMaxDepthLevels) {
-    const std::size_t n = json::maxDepth;
+    const std::size_t n = 512;  // the documented limit
+    EXPECT_EQ(json::maxDepth, n);
     struct Case {
         std::string_view what;
         std::string text;

@@ -384,6 +384,13 @@ TEST(RecordsJson, Failures) {
                                                "parsing [] failed, expected Array, but encountered Object", "$.cells"),
         fc<FileOperationPattern>(R"({"glob":"g","matches":"File"})", "unrecognized enum value \"File\"", "$.matches"),
         fc<RelativePattern>(R"({"baseUri":"u"})", "key \"pattern\" not found"),
+        // Map keys in the path: a name that is an identifier follows a dot, any other is quoted.
+        fc<WorkspaceEdit>(R"({"changes":{"a1":5}})", "parsing [] failed, expected Array, but encountered Number",
+                          "$.changes.a1"),
+        fc<WorkspaceEdit>(R"({"changes":{"1a":5}})", "parsing [] failed, expected Array, but encountered Number",
+                          "$.changes[\"1a\"]"),
+        fc<WorkspaceEdit>(R"({"changes":{"9":5}})", "parsing [] failed, expected Array, but encountered Number",
+                          "$.changes[\"9\"]"),
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

@@ -42,7 +42,8 @@ void useFully(const T& x, const std::string& text) {
 // closed or not, is a failure at the root. Nothing may exhaust the stack (the sanitizer
 // build runs this too, with its larger frames).
 TEST(RobustnessDepth, UntypedPayloadsAreBoundedByTheParserLimit) {
-    const std::size_t inside = json::maxDepth - 1;  // the record's own object is one level
+    const std::size_t inside = 512 - 1;  // the documented limit; the record's own object is one level
+    ASSERT_EQ(json::maxDepth, 512u);
     struct Case {
         std::string_view what;
         std::string payload;

@@ -13,17 +13,49 @@
 
 #include "Language/LSP/Protocol/Types.hpp"
 
+// xxHash itself, as a second implementation of the text hash's XXH3-64 step.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
 namespace corvane_test {
 
 using namespace corvane;
 
-inline constexpr std::uint64_t D = hashing::defaultSalt;
-inline constexpr std::uint64_t M = hashing::presentMark;
+inline constexpr std::uint64_t D = 0xcbf29ce484222325ULL;  // the default salt
+inline constexpr std::uint64_t M = 0x5555555555555555ULL;  // the mark mixed before a present optional value
 inline constexpr std::uint64_t S = 42;  // a salt other than the default, to see it threaded through
-using hashing::mix;
-inline std::uint64_t th(std::uint64_t s, std::string_view t) { return hashing::text(s, t); }
-inline std::uint64_t fin(std::uint64_t s, std::uint64_t n) { return hashing::finishList(s, n); }
-inline std::uint64_t chars(std::uint64_t s, std::string_view t) { return hashing::chars(s, t); }
+
+// The hashing steps written out independently of the library, so that expected hashes do not
+// come from the code they check.
+
+// The mixing step: t = bswap(w) + s + (hi ^ lo of the full 128-bit product s * w), then the
+// MurmurHash3 64-bit finaliser.
+inline std::uint64_t referenceMix(std::uint64_t s, std::uint64_t w) {
+    const unsigned __int128 p = static_cast<unsigned __int128>(s) * static_cast<unsigned __int128>(w);
+    const std::uint64_t hi = static_cast<std::uint64_t>(p >> 64);
+    const std::uint64_t lo = static_cast<std::uint64_t>(p & 0xFFFFFFFFFFFFFFFFULL);
+    std::uint64_t swapped = 0;
+    for (int i = 0; i < 8; ++i) swapped = (swapped << 8) | ((w >> (8 * i)) & 0xFF);
+    std::uint64_t t = swapped + s + (hi ^ lo);
+    t ^= t >> 33;
+    t *= 0xff51afd7ed558ccdULL;
+    t ^= t >> 33;
+    t *= 0xc4ceb9fe1a85ec53ULL;
+    t ^= t >> 33;
+    return t;
+}
+inline std::uint64_t mix(std::uint64_t s, std::uint64_t w) { return referenceMix(s, w); }
+// Text: the length in bytes mixed first, then XXH3-64 over the bytes seeded with that salt.
+inline std::uint64_t th(std::uint64_t s, std::string_view t) {
+    return XXH3_64bits_withSeed(t.data(), t.size(), referenceMix(s, t.size()));
+}
+// The list finaliser: the element count mixed into the running salt.
+inline std::uint64_t fin(std::uint64_t s, std::uint64_t n) { return referenceMix(s, n); }
+// A literal text: each character's code point, then the finaliser with the count.
+inline std::uint64_t chars(std::uint64_t s, std::string_view t) {
+    for (unsigned char c : t) s = referenceMix(s, c);
+    return fin(s, t.size());
+}
 
 // The value of a JSON text written in a test.
 inline Value J(std::string_view text) {

@@ -11,27 +11,13 @@
 #include <vector>
 
 #include "Language/LSP/Protocol/Types.hpp"
+#include "test_support.hpp"
 
 using namespace corvane;
 
 namespace {
 
-// The mixing step written out independently: t = bswap(w) + s + (hi ^ lo of the full 128-bit
-// product s * w), then the MurmurHash3 64-bit finaliser.
-std::uint64_t referenceMix(std::uint64_t s, std::uint64_t w) {
-    const unsigned __int128 p = static_cast<unsigned __int128>(s) * static_cast<unsigned __int128>(w);
-    const std::uint64_t hi = static_cast<std::uint64_t>(p >> 64);
-    const std::uint64_t lo = static_cast<std::uint64_t>(p & 0xFFFFFFFFFFFFFFFFULL);
-    std::uint64_t swapped = 0;
-    for (int i = 0; i < 8; ++i) swapped = (swapped << 8) | ((w >> (8 * i)) & 0xFF);
-    std::uint64_t t = swapped + s + (hi ^ lo);
-    t ^= t >> 33;
-    t *= 0xff51afd7ed558ccdULL;
-    t ^= t >> 33;
-    t *= 0xc4ceb9fe1a85ec53ULL;
-    t ^= t >> 33;
-    return t;
-}
+using corvane_test::referenceMix;
 
 template <class T>
 std::string render(const T& x, int prec) {
@@ -122,6 +108,36 @@ TEST(VocabularyHashing, EqualFloatsHashEqual) {
     EXPECT_EQ(a, b);
     EXPECT_EQ(compare(a, b), std::strong_ordering::equal);
     EXPECT_EQ(hash(a), hash(b));
+}
+
+// Fixed values worked out once with the reference steps and xxHash (tests/test_support.hpp),
+// so that a change to the library's text hash, list finaliser or untyped hash shows here.
+TEST(VocabularyHashing, TextListAndUntypedObjectHashesArePinned) {
+    using corvane_test::D;
+    using corvane_test::fin;
+    using corvane_test::th;
+    struct Case {
+        const char* what;
+        std::uint64_t got, written, pinned;
+    };
+    const Value object = std::get<Value>(json::parse(R"({"a":"x"})"));
+    const Case cases[] = {
+        {"text", core::Codec<Text>::hash(D, "file:///a.c"), th(D, "file:///a.c"), 0xb376083ed0bd533fULL},
+        {"empty text", core::Codec<Text>::hash(D, ""), th(D, ""), 0xe6d62b524162cb92ULL},
+        {"list", core::Codec<std::vector<UInt>>::hash(D, {1, 2, 3}), fin(referenceMix(referenceMix(referenceMix(D, 1), 2), 3), 3), 0x5f2e08d8a318a926ULL},
+        {"empty list", core::Codec<std::vector<UInt>>::hash(D, {}), fin(D, 0), 0xefd01f60ba992926ULL},
+        // The kind (object 5, string 3) first, then each member's key and value, then the count.
+        {"untyped object", json::hashWithSalt(D, object), fin(th(referenceMix(th(referenceMix(D, 5), "a"), 3), "x"), 1), 0x05189996e0a9634cULL},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.got, c.written) << c.what;
+        EXPECT_EQ(c.written, c.pinned) << c.what << std::hex << " 0x" << c.written;
+    }
+    // Keys take part: objects that differ only in a key, or only in a value, hash apart.
+    const auto h = [](std::string_view text) { return json::hashWithSalt(D, std::get<Value>(json::parse(text))); };
+    EXPECT_NE(h(R"({"a":1})"), h(R"({"b":1})"));
+    EXPECT_NE(h(R"({"a":1})"), h(R"({"a":2})"));
+    EXPECT_NE(h(R"({"a":1,"b":2})"), h(R"({"a":2,"b":1})"));
 }
 
 // ---- integers ----------------------------------------------------------------------------
@@ -336,6 +352,8 @@ TEST(VocabularyRendering, AtPrecedenceZeroAndEleven) {
         {"positive Int32", of(Int32{7}), "7", "7"},
         {"UInt", of(std::numeric_limits<UInt>::max()), "18446744073709551615", "18446744073709551615"},
         {"Bool", of(Bool{false}), "False", "False"},
+        {"negative Float", of(Float{-1.5f}), "-1.5", "(-1.5)"},
+        {"positive Float", of(Float{0.25f}), "0.25", "0.25"},
         {"wrapper", of(one), "ProgressToken (InL 1)", "(ProgressToken (InL 1))"},
         {"wrapper of a negative", of(minusOne), "ProgressToken (InL (-1))", "(ProgressToken (InL (-1)))"},
         {"wrapper of text", of(text), "ProgressToken (InR \"t\")", "(ProgressToken (InR \"t\"))"},
@@ -354,6 +372,19 @@ TEST(VocabularyRendering, AtPrecedenceZeroAndEleven) {
         EXPECT_EQ(c.render(11), c.at11) << c.what;
     }
     EXPECT_EQ(show(minusOne), "ProgressToken (InL (-1))");
+}
+
+// NaN (only a value built in code can hold one) orders after every number, infinities
+// included, and equal to any other NaN: the order stays total.
+TEST(VocabularyOrder, NaNOrdersAfterEveryNumber) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (Float x : {-inf, -1.0f, -0.0f, 0.0f, 1e-45f, 3.4e38f, inf}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(core::Codec<Float>::order(x, nan), std::strong_ordering::less);
+        EXPECT_EQ(core::Codec<Float>::order(nan, x), std::strong_ordering::greater);
+    }
+    EXPECT_EQ(core::Codec<Float>::order(nan, -nan), std::strong_ordering::equal);
+    EXPECT_LT(Color({1.0f, 0, 0, 0}), Color({nan, 0, 0, 0}));
 }
 
 // ---- max and min -------------------------------------------------------------------------

@@ -128,6 +128,10 @@ Object Object::fromMembers(std::vector<Member> members) {
 }
 
 Object Object::fromSorted(std::vector<Member> members) {
+    // Lookups binary-search the members, so an order broken by a caller would lose members
+    // silently: check it (one comparison per member) and sort when it does not hold.
+    for (std::size_t i = 1; i < members.size(); ++i)
+        if (!(members[i - 1].first < members[i].first)) return fromMembers(std::move(members));
     Object o;
     o.members_ = std::move(members);
     return o;
