@@ -9,6 +9,7 @@
 #include "Language/LSP/Protocol/Internal/Types/ChangeAnnotation.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ChangeAnnotationIdentifier.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ClientInfo.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ClientInlayHintResolveOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CodeActionKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CodeActionTriggerKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/Color.hpp"
@@ -29,7 +30,11 @@
 #include "Language/LSP/Protocol/Internal/Types/DidCloseTextDocumentParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DidSaveTextDocumentParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DocumentFilter.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DocumentFormattingParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DocumentHighlightKind.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DocumentOnTypeFormattingOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DocumentOnTypeFormattingParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DocumentOnTypeFormattingRegistrationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DocumentSelector.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FailureHandlingKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FileChangeType.hpp"
@@ -41,9 +46,17 @@
 #include "Language/LSP/Protocol/Internal/Types/FileRename.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FileSystemWatcher.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FoldingRangeKind.hpp"
+#include "Language/LSP/Protocol/Internal/Types/FormattingOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/GlobPattern.hpp"
 #include "Language/LSP/Protocol/Internal/Types/InitializedParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/InlayHintKind.hpp"
+#include "Language/LSP/Protocol/Internal/Types/InlayHintParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/InlayHintRegistrationOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/InlineValueContext.hpp"
+#include "Language/LSP/Protocol/Internal/Types/InlineValueEvaluatableExpression.hpp"
+#include "Language/LSP/Protocol/Internal/Types/InlineValueParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/InlineValueRegistrationOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/InlineValueVariableLookup.hpp"
 #include "Language/LSP/Protocol/Internal/Types/InsertTextFormat.hpp"
 #include "Language/LSP/Protocol/Internal/Types/LSPErrorCodes.hpp"
 #include "Language/LSP/Protocol/Internal/Types/LanguageKind.hpp"
@@ -78,9 +91,12 @@
 #include "Language/LSP/Protocol/Internal/Types/RegistrationParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/RegularExpressionEngineKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/RelativePattern.hpp"
+#include "Language/LSP/Protocol/Internal/Types/RenameClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/RenameFile.hpp"
 #include "Language/LSP/Protocol/Internal/Types/RenameFileOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/RenameFilesParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/RenameParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/RenameRegistrationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ResourceOperation.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ResourceOperationKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SemanticTokenModifiers.hpp"
@@ -137,6 +153,7 @@ using AllTypes = TypeList<
     ChangeAnnotation,
     ChangeAnnotationIdentifier,
     ClientInfo,
+    ClientInlayHintResolveOptions,
     CodeActionKind,
     CodeActionTriggerKind,
     Color,
@@ -157,7 +174,11 @@ using AllTypes = TypeList<
     DidCloseTextDocumentParams,
     DidSaveTextDocumentParams,
     DocumentFilter,
+    DocumentFormattingParams,
     DocumentHighlightKind,
+    DocumentOnTypeFormattingOptions,
+    DocumentOnTypeFormattingParams,
+    DocumentOnTypeFormattingRegistrationOptions,
     DocumentSelector,
     FailureHandlingKind,
     FileChangeType,
@@ -169,9 +190,17 @@ using AllTypes = TypeList<
     FileRename,
     FileSystemWatcher,
     FoldingRangeKind,
+    FormattingOptions,
     GlobPattern,
     InitializedParams,
     InlayHintKind,
+    InlayHintParams,
+    InlayHintRegistrationOptions,
+    InlineValueContext,
+    InlineValueEvaluatableExpression,
+    InlineValueParams,
+    InlineValueRegistrationOptions,
+    InlineValueVariableLookup,
     InsertTextFormat,
     LSPErrorCodes,
     LanguageKind,
@@ -206,9 +235,12 @@ using AllTypes = TypeList<
     RegistrationParams,
     RegularExpressionEngineKind,
     RelativePattern,
+    RenameClientCapabilities,
     RenameFile,
     RenameFileOptions,
     RenameFilesParams,
+    RenameParams,
+    RenameRegistrationOptions,
     ResourceOperation,
     ResourceOperationKind,
     SemanticTokenModifiers,
