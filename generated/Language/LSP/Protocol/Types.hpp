@@ -24,10 +24,13 @@
 #include "Language/LSP/Protocol/Internal/Types/DeleteFilesParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DiagnosticTag.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DidChangeConfigurationParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DidChangeNotebookDocumentParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DidChangeTextDocumentParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DidChangeWatchedFilesParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DidChangeWorkspaceFoldersParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DidCloseNotebookDocumentParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DidCloseTextDocumentParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DidOpenNotebookDocumentParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DidSaveTextDocumentParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DocumentFilter.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DocumentFormattingParams.hpp"
@@ -36,6 +39,7 @@
 #include "Language/LSP/Protocol/Internal/Types/DocumentOnTypeFormattingParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DocumentOnTypeFormattingRegistrationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DocumentSelector.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ExecutionSummary.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FailureHandlingKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FileChangeType.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FileDelete.hpp"
@@ -70,15 +74,27 @@
 #include "Language/LSP/Protocol/Internal/Types/MessageActionItem.hpp"
 #include "Language/LSP/Protocol/Internal/Types/MessageType.hpp"
 #include "Language/LSP/Protocol/Internal/Types/MonikerKind.hpp"
+#include "Language/LSP/Protocol/Internal/Types/NotebookCell.hpp"
+#include "Language/LSP/Protocol/Internal/Types/NotebookCellArrayChange.hpp"
 #include "Language/LSP/Protocol/Internal/Types/NotebookCellKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/NotebookCellLanguage.hpp"
 #include "Language/LSP/Protocol/Internal/Types/NotebookCellTextDocumentFilter.hpp"
+#include "Language/LSP/Protocol/Internal/Types/NotebookDocument.hpp"
+#include "Language/LSP/Protocol/Internal/Types/NotebookDocumentCellChangeStructure.hpp"
+#include "Language/LSP/Protocol/Internal/Types/NotebookDocumentCellChanges.hpp"
+#include "Language/LSP/Protocol/Internal/Types/NotebookDocumentCellContentChanges.hpp"
+#include "Language/LSP/Protocol/Internal/Types/NotebookDocumentChangeEvent.hpp"
+#include "Language/LSP/Protocol/Internal/Types/NotebookDocumentClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/NotebookDocumentFilter.hpp"
 #include "Language/LSP/Protocol/Internal/Types/NotebookDocumentFilterNotebookType.hpp"
 #include "Language/LSP/Protocol/Internal/Types/NotebookDocumentFilterPattern.hpp"
 #include "Language/LSP/Protocol/Internal/Types/NotebookDocumentFilterScheme.hpp"
+#include "Language/LSP/Protocol/Internal/Types/NotebookDocumentFilterWithCells.hpp"
 #include "Language/LSP/Protocol/Internal/Types/NotebookDocumentFilterWithNotebook.hpp"
 #include "Language/LSP/Protocol/Internal/Types/NotebookDocumentIdentifier.hpp"
+#include "Language/LSP/Protocol/Internal/Types/NotebookDocumentSyncClientCapabilities.hpp"
+#include "Language/LSP/Protocol/Internal/Types/NotebookDocumentSyncOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/NotebookDocumentSyncRegistrationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/OptionalVersionedTextDocumentIdentifier.hpp"
 #include "Language/LSP/Protocol/Internal/Types/PartialResultParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/Pattern.hpp"
@@ -128,6 +144,7 @@
 #include "Language/LSP/Protocol/Internal/Types/TraceValue.hpp"
 #include "Language/LSP/Protocol/Internal/Types/UniquenessLevel.hpp"
 #include "Language/LSP/Protocol/Internal/Types/Unregistration.hpp"
+#include "Language/LSP/Protocol/Internal/Types/VersionedNotebookDocumentIdentifier.hpp"
 #include "Language/LSP/Protocol/Internal/Types/VersionedTextDocumentIdentifier.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WatchKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WillSaveTextDocumentParams.hpp"
@@ -168,10 +185,13 @@ using AllTypes = TypeList<
     DeleteFilesParams,
     DiagnosticTag,
     DidChangeConfigurationParams,
+    DidChangeNotebookDocumentParams,
     DidChangeTextDocumentParams,
     DidChangeWatchedFilesParams,
     DidChangeWorkspaceFoldersParams,
+    DidCloseNotebookDocumentParams,
     DidCloseTextDocumentParams,
+    DidOpenNotebookDocumentParams,
     DidSaveTextDocumentParams,
     DocumentFilter,
     DocumentFormattingParams,
@@ -180,6 +200,7 @@ using AllTypes = TypeList<
     DocumentOnTypeFormattingParams,
     DocumentOnTypeFormattingRegistrationOptions,
     DocumentSelector,
+    ExecutionSummary,
     FailureHandlingKind,
     FileChangeType,
     FileDelete,
@@ -214,15 +235,27 @@ using AllTypes = TypeList<
     MessageActionItem,
     MessageType,
     MonikerKind,
+    NotebookCell,
+    NotebookCellArrayChange,
     NotebookCellKind,
     NotebookCellLanguage,
     NotebookCellTextDocumentFilter,
+    NotebookDocument,
+    NotebookDocumentCellChangeStructure,
+    NotebookDocumentCellChanges,
+    NotebookDocumentCellContentChanges,
+    NotebookDocumentChangeEvent,
+    NotebookDocumentClientCapabilities,
     NotebookDocumentFilter,
     NotebookDocumentFilterNotebookType,
     NotebookDocumentFilterPattern,
     NotebookDocumentFilterScheme,
+    NotebookDocumentFilterWithCells,
     NotebookDocumentFilterWithNotebook,
     NotebookDocumentIdentifier,
+    NotebookDocumentSyncClientCapabilities,
+    NotebookDocumentSyncOptions,
+    NotebookDocumentSyncRegistrationOptions,
     OptionalVersionedTextDocumentIdentifier,
     PartialResultParams,
     Pattern,
@@ -272,6 +305,7 @@ using AllTypes = TypeList<
     TraceValue,
     UniquenessLevel,
     Unregistration,
+    VersionedNotebookDocumentIdentifier,
     VersionedTextDocumentIdentifier,
     WatchKind,
     WillSaveTextDocumentParams,
