@@ -109,5 +109,7 @@ Message textEdits() {
 }  // namespace
 
 std::vector<Message> buildMessages() {
-    return {renameEdit(), documentChangesEdit(), wholeDocumentChange(), rangeChanges(), textEdits()};
+    std::vector<Message> all{renameEdit(), documentChangesEdit(), wholeDocumentChange(), rangeChanges(), textEdits()};
+    appendDiagnosticsMessages(all);
+    return all;
 }

@@ -11,3 +11,6 @@ struct Message {
 };
 
 std::vector<Message> buildMessages();
+
+// The diagnostics messages (messages_diagnostics.cpp).
+void appendDiagnosticsMessages(std::vector<Message>& out);

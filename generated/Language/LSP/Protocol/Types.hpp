@@ -8,10 +8,12 @@
 #include "Language/LSP/Protocol/Internal/Types/CancelParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ChangeAnnotation.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ChangeAnnotationIdentifier.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ClientDiagnosticsTagOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ClientInfo.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ClientInlayHintResolveOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CodeActionKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CodeActionTriggerKind.hpp"
+#include "Language/LSP/Protocol/Internal/Types/CodeDescription.hpp"
 #include "Language/LSP/Protocol/Internal/Types/Color.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CompletionItemKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CompletionTriggerKind.hpp"
@@ -22,6 +24,11 @@
 #include "Language/LSP/Protocol/Internal/Types/DeleteFile.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DeleteFileOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DeleteFilesParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/Diagnostic.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DiagnosticOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DiagnosticRegistrationOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DiagnosticRelatedInformation.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DiagnosticSeverity.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DiagnosticTag.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DidChangeConfigurationParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DidChangeNotebookDocumentParams.hpp"
@@ -32,6 +39,9 @@
 #include "Language/LSP/Protocol/Internal/Types/DidCloseTextDocumentParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DidOpenNotebookDocumentParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DidSaveTextDocumentParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DocumentDiagnosticParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DocumentDiagnosticReport.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DocumentDiagnosticReportPartialResult.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DocumentFilter.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DocumentFormattingParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DocumentHighlightKind.hpp"
@@ -51,6 +61,7 @@
 #include "Language/LSP/Protocol/Internal/Types/FileSystemWatcher.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FoldingRangeKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FormattingOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/FullDocumentDiagnosticReport.hpp"
 #include "Language/LSP/Protocol/Internal/Types/GlobPattern.hpp"
 #include "Language/LSP/Protocol/Internal/Types/InitializedParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/InlayHintKind.hpp"
@@ -102,10 +113,14 @@
 #include "Language/LSP/Protocol/Internal/Types/PrepareSupportDefaultBehavior.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ProgressParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ProgressToken.hpp"
+#include "Language/LSP/Protocol/Internal/Types/PublishDiagnosticsClientCapabilities.hpp"
+#include "Language/LSP/Protocol/Internal/Types/PublishDiagnosticsParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/Range.hpp"
 #include "Language/LSP/Protocol/Internal/Types/Registration.hpp"
 #include "Language/LSP/Protocol/Internal/Types/RegistrationParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/RegularExpressionEngineKind.hpp"
+#include "Language/LSP/Protocol/Internal/Types/RelatedFullDocumentDiagnosticReport.hpp"
+#include "Language/LSP/Protocol/Internal/Types/RelatedUnchangedDocumentDiagnosticReport.hpp"
 #include "Language/LSP/Protocol/Internal/Types/RelativePattern.hpp"
 #include "Language/LSP/Protocol/Internal/Types/RenameClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/RenameFile.hpp"
@@ -142,6 +157,7 @@
 #include "Language/LSP/Protocol/Internal/Types/TextDocumentSyncKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/TextEdit.hpp"
 #include "Language/LSP/Protocol/Internal/Types/TraceValue.hpp"
+#include "Language/LSP/Protocol/Internal/Types/UnchangedDocumentDiagnosticReport.hpp"
 #include "Language/LSP/Protocol/Internal/Types/UniquenessLevel.hpp"
 #include "Language/LSP/Protocol/Internal/Types/Unregistration.hpp"
 #include "Language/LSP/Protocol/Internal/Types/VersionedNotebookDocumentIdentifier.hpp"
@@ -152,10 +168,14 @@
 #include "Language/LSP/Protocol/Internal/Types/WorkDoneProgressCancelParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WorkDoneProgressEnd.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WorkDoneProgressReport.hpp"
+#include "Language/LSP/Protocol/Internal/Types/WorkspaceDiagnosticReport.hpp"
+#include "Language/LSP/Protocol/Internal/Types/WorkspaceDocumentDiagnosticReport.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WorkspaceEdit.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WorkspaceFolder.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WorkspaceFoldersChangeEvent.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WorkspaceFoldersInitializeParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/WorkspaceFullDocumentDiagnosticReport.hpp"
+#include "Language/LSP/Protocol/Internal/Types/WorkspaceUnchangedDocumentDiagnosticReport.hpp"
 
 namespace corvane {
 
@@ -169,10 +189,12 @@ using AllTypes = TypeList<
     CancelParams,
     ChangeAnnotation,
     ChangeAnnotationIdentifier,
+    ClientDiagnosticsTagOptions,
     ClientInfo,
     ClientInlayHintResolveOptions,
     CodeActionKind,
     CodeActionTriggerKind,
+    CodeDescription,
     Color,
     CompletionItemKind,
     CompletionTriggerKind,
@@ -183,6 +205,11 @@ using AllTypes = TypeList<
     DeleteFile,
     DeleteFileOptions,
     DeleteFilesParams,
+    Diagnostic,
+    DiagnosticOptions,
+    DiagnosticRegistrationOptions,
+    DiagnosticRelatedInformation,
+    DiagnosticSeverity,
     DiagnosticTag,
     DidChangeConfigurationParams,
     DidChangeNotebookDocumentParams,
@@ -193,6 +220,9 @@ using AllTypes = TypeList<
     DidCloseTextDocumentParams,
     DidOpenNotebookDocumentParams,
     DidSaveTextDocumentParams,
+    DocumentDiagnosticParams,
+    DocumentDiagnosticReport,
+    DocumentDiagnosticReportPartialResult,
     DocumentFilter,
     DocumentFormattingParams,
     DocumentHighlightKind,
@@ -212,6 +242,7 @@ using AllTypes = TypeList<
     FileSystemWatcher,
     FoldingRangeKind,
     FormattingOptions,
+    FullDocumentDiagnosticReport,
     GlobPattern,
     InitializedParams,
     InlayHintKind,
@@ -263,10 +294,14 @@ using AllTypes = TypeList<
     PrepareSupportDefaultBehavior,
     ProgressParams,
     ProgressToken,
+    PublishDiagnosticsClientCapabilities,
+    PublishDiagnosticsParams,
     Range,
     Registration,
     RegistrationParams,
     RegularExpressionEngineKind,
+    RelatedFullDocumentDiagnosticReport,
+    RelatedUnchangedDocumentDiagnosticReport,
     RelativePattern,
     RenameClientCapabilities,
     RenameFile,
@@ -303,6 +338,7 @@ using AllTypes = TypeList<
     TextDocumentSyncKind,
     TextEdit,
     TraceValue,
+    UnchangedDocumentDiagnosticReport,
     UniquenessLevel,
     Unregistration,
     VersionedNotebookDocumentIdentifier,
@@ -313,9 +349,13 @@ using AllTypes = TypeList<
     WorkDoneProgressCancelParams,
     WorkDoneProgressEnd,
     WorkDoneProgressReport,
+    WorkspaceDiagnosticReport,
+    WorkspaceDocumentDiagnosticReport,
     WorkspaceEdit,
     WorkspaceFolder,
     WorkspaceFoldersChangeEvent,
-    WorkspaceFoldersInitializeParams>;
+    WorkspaceFoldersInitializeParams,
+    WorkspaceFullDocumentDiagnosticReport,
+    WorkspaceUnchangedDocumentDiagnosticReport>;
 
 }  // namespace corvane
