@@ -8,11 +8,20 @@
 #include "Language/LSP/Protocol/Internal/Types/CancelParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ChangeAnnotation.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ChangeAnnotationIdentifier.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ClientCompletionItemOptionsKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ClientInfo.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ClientSignatureInformationOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ClientSignatureParameterInformationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CodeActionKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CodeActionTriggerKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/Color.hpp"
+#include "Language/LSP/Protocol/Internal/Types/CompletionContext.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CompletionItemKind.hpp"
+#include "Language/LSP/Protocol/Internal/Types/CompletionItemLabelDetails.hpp"
+#include "Language/LSP/Protocol/Internal/Types/CompletionListCapabilities.hpp"
+#include "Language/LSP/Protocol/Internal/Types/CompletionOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/CompletionParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/CompletionRegistrationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CompletionTriggerKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ConfigurationItem.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ConfigurationParams.hpp"
@@ -31,6 +40,7 @@
 #include "Language/LSP/Protocol/Internal/Types/DocumentFilter.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DocumentHighlightKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DocumentSelector.hpp"
+#include "Language/LSP/Protocol/Internal/Types/EditRangeWithInsertReplace.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FailureHandlingKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FileChangeType.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FileDelete.hpp"
@@ -42,14 +52,17 @@
 #include "Language/LSP/Protocol/Internal/Types/FileSystemWatcher.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FoldingRangeKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/GlobPattern.hpp"
+#include "Language/LSP/Protocol/Internal/Types/HoverClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/InitializedParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/InlayHintKind.hpp"
+#include "Language/LSP/Protocol/Internal/Types/InsertReplaceEdit.hpp"
 #include "Language/LSP/Protocol/Internal/Types/InsertTextFormat.hpp"
 #include "Language/LSP/Protocol/Internal/Types/LSPErrorCodes.hpp"
 #include "Language/LSP/Protocol/Internal/Types/LanguageKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/Location.hpp"
 #include "Language/LSP/Protocol/Internal/Types/LocationLink.hpp"
 #include "Language/LSP/Protocol/Internal/Types/LogMessageParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/MarkdownClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/MarkedString.hpp"
 #include "Language/LSP/Protocol/Internal/Types/MarkedStringWithLanguage.hpp"
 #include "Language/LSP/Protocol/Internal/Types/MarkupContent.hpp"
@@ -67,6 +80,7 @@
 #include "Language/LSP/Protocol/Internal/Types/NotebookDocumentFilterWithNotebook.hpp"
 #include "Language/LSP/Protocol/Internal/Types/NotebookDocumentIdentifier.hpp"
 #include "Language/LSP/Protocol/Internal/Types/OptionalVersionedTextDocumentIdentifier.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ParameterInformation.hpp"
 #include "Language/LSP/Protocol/Internal/Types/PartialResultParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/Pattern.hpp"
 #include "Language/LSP/Protocol/Internal/Types/Position.hpp"
@@ -85,10 +99,17 @@
 #include "Language/LSP/Protocol/Internal/Types/ResourceOperationKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SemanticTokenModifiers.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SemanticTokenTypes.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ServerCompletionItemOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SetTraceParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ShowDocumentParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ShowMessageRequestParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SignatureHelp.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SignatureHelpClientCapabilities.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SignatureHelpContext.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SignatureHelpOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SignatureHelpRegistrationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SignatureHelpTriggerKind.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SignatureInformation.hpp"
 #include "Language/LSP/Protocol/Internal/Types/StaticRegistrationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SymbolKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SymbolTag.hpp"
@@ -136,11 +157,20 @@ using AllTypes = TypeList<
     CancelParams,
     ChangeAnnotation,
     ChangeAnnotationIdentifier,
+    ClientCompletionItemOptionsKind,
     ClientInfo,
+    ClientSignatureInformationOptions,
+    ClientSignatureParameterInformationOptions,
     CodeActionKind,
     CodeActionTriggerKind,
     Color,
+    CompletionContext,
     CompletionItemKind,
+    CompletionItemLabelDetails,
+    CompletionListCapabilities,
+    CompletionOptions,
+    CompletionParams,
+    CompletionRegistrationOptions,
     CompletionTriggerKind,
     ConfigurationItem,
     ConfigurationParams,
@@ -159,6 +189,7 @@ using AllTypes = TypeList<
     DocumentFilter,
     DocumentHighlightKind,
     DocumentSelector,
+    EditRangeWithInsertReplace,
     FailureHandlingKind,
     FileChangeType,
     FileDelete,
@@ -170,14 +201,17 @@ using AllTypes = TypeList<
     FileSystemWatcher,
     FoldingRangeKind,
     GlobPattern,
+    HoverClientCapabilities,
     InitializedParams,
     InlayHintKind,
+    InsertReplaceEdit,
     InsertTextFormat,
     LSPErrorCodes,
     LanguageKind,
     Location,
     LocationLink,
     LogMessageParams,
+    MarkdownClientCapabilities,
     MarkedString,
     MarkedStringWithLanguage,
     MarkupContent,
@@ -195,6 +229,7 @@ using AllTypes = TypeList<
     NotebookDocumentFilterWithNotebook,
     NotebookDocumentIdentifier,
     OptionalVersionedTextDocumentIdentifier,
+    ParameterInformation,
     PartialResultParams,
     Pattern,
     Position,
@@ -213,10 +248,17 @@ using AllTypes = TypeList<
     ResourceOperationKind,
     SemanticTokenModifiers,
     SemanticTokenTypes,
+    ServerCompletionItemOptions,
     SetTraceParams,
     ShowDocumentParams,
     ShowMessageRequestParams,
+    SignatureHelp,
+    SignatureHelpClientCapabilities,
+    SignatureHelpContext,
+    SignatureHelpOptions,
+    SignatureHelpRegistrationOptions,
     SignatureHelpTriggerKind,
+    SignatureInformation,
     StaticRegistrationOptions,
     SymbolKind,
     SymbolTag,
