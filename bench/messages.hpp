@@ -11,3 +11,5 @@ struct Message {
 };
 
 std::vector<Message> buildMessages();
+
+Message signatureHelpMessage();  // messages_completion.cpp
