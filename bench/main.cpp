@@ -169,6 +169,7 @@ int main(int argc, char** argv) {
         else if (type == "[TextEdit]") registerMessage<std::vector<TextEdit>>(i);
         else if (type == "PublishDiagnosticsParams") registerMessage<PublishDiagnosticsParams>(i);
         else if (type == "WorkspaceDiagnosticReport") registerMessage<WorkspaceDiagnosticReport>(i);
+        else if (type == "SignatureHelp") registerMessage<SignatureHelp>(i);
     }
     benchmark::Initialize(&argc, argv);
     Collector collector;

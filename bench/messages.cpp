@@ -111,5 +111,6 @@ Message textEdits() {
 std::vector<Message> buildMessages() {
     std::vector<Message> all{renameEdit(), documentChangesEdit(), wholeDocumentChange(), rangeChanges(), textEdits()};
     appendDiagnosticsMessages(all);
+    all.push_back(signatureHelpMessage());
     return all;
 }

@@ -14,3 +14,4 @@ std::vector<Message> buildMessages();
 
 // The diagnostics messages (messages_diagnostics.cpp).
 void appendDiagnosticsMessages(std::vector<Message>& out);
+Message signatureHelpMessage();  // messages_completion.cpp

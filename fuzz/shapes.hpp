@@ -119,6 +119,10 @@ struct IsList : std::false_type {};
 template <class T>
 struct IsList<std::vector<T>> : std::true_type {};
 template <class T>
+struct IsPair : std::false_type {};
+template <class A, class B>
+struct IsPair<std::pair<A, B>> : std::true_type {};
+template <class T>
 struct IsMap : std::false_type {};
 template <class K, class V>
 struct IsMap<std::map<K, V>> : std::true_type {};
@@ -210,6 +214,10 @@ Value shape(Source& s, int depth) {
         } else if constexpr (IsList<T>::value) {
             json::Array a;
             for (std::size_t n = depth > 6 ? 0 : s.pick(4); n > 0; --n) a.push_back(shape<typename T::value_type>(s, depth + 1));
+            return Value(std::move(a));
+        } else if constexpr (IsPair<T>::value) {
+            json::Array a{shape<typename T::first_type>(s, depth + 1), shape<typename T::second_type>(s, depth + 1)};
+            if (s.deviate(16)) a.push_back(shape<typename T::second_type>(s, depth + 1));  // one element too many
             return Value(std::move(a));
         } else if constexpr (IsOr<T>::value) return unionShape<typename T::Left, typename T::Right>(s, depth);
         else if constexpr (core::isRecord<T>) return recordShape<T>(s, depth);

@@ -123,6 +123,10 @@ struct Gen<std::map<K, V>> {
     }
 };
 template <class A, class B>
+struct Gen<std::pair<A, B>> {
+    static std::pair<A, B> make(Rng& r, int d) { return {arbitrary<A>(r, d), arbitrary<B>(r, d)}; }
+};
+template <class A, class B>
 struct Gen<Or<A, B>> {
     static Or<A, B> make(Rng& r, int d) {
         if (r.coin()) return InL(arbitrary<A>(r, d));

@@ -51,7 +51,7 @@ def tokenize(expr):
 
 class Parser:
     """Type expression -> tree: ('leaf', name) | ('named', name) | ('lit', text) |
-    ('list', t) | ('map', k, v) | ('or', a, b)."""
+    ('list', t) | ('map', k, v) | ('or', a, b) | ('pair', a, b)."""
 
     def __init__(self, expr):
         self.expr = expr
@@ -85,6 +85,9 @@ class Parser:
         tok = self.take()
         if tok == "(":
             t = self.union()
+            if self.peek() == ",":  # (A, B): a pair, written as a JSON array of two
+                self.take()
+                t = ("pair", t, self.union())
             self.take(")")
             return t
         if tok == "[":
@@ -119,6 +122,8 @@ def cpp_type(t):
         return f"std::map<{cpp_type(t[1])}, {cpp_type(t[2])}>"
     if kind == "or":
         return f"Or<{cpp_type(t[1])}, {cpp_type(t[2])}>"
+    if kind == "pair":
+        return f"std::pair<{cpp_type(t[1])}, {cpp_type(t[2])}>"
     raise AssertionError(t)
 
 

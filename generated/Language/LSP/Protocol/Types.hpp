@@ -8,14 +8,23 @@
 #include "Language/LSP/Protocol/Internal/Types/CancelParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ChangeAnnotation.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ChangeAnnotationIdentifier.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ClientCompletionItemOptionsKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ClientDiagnosticsTagOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ClientInfo.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ClientInlayHintResolveOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ClientSignatureInformationOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ClientSignatureParameterInformationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CodeActionKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CodeActionTriggerKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CodeDescription.hpp"
 #include "Language/LSP/Protocol/Internal/Types/Color.hpp"
+#include "Language/LSP/Protocol/Internal/Types/CompletionContext.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CompletionItemKind.hpp"
+#include "Language/LSP/Protocol/Internal/Types/CompletionItemLabelDetails.hpp"
+#include "Language/LSP/Protocol/Internal/Types/CompletionListCapabilities.hpp"
+#include "Language/LSP/Protocol/Internal/Types/CompletionOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/CompletionParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/CompletionRegistrationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CompletionTriggerKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ConfigurationItem.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ConfigurationParams.hpp"
@@ -49,6 +58,7 @@
 #include "Language/LSP/Protocol/Internal/Types/DocumentOnTypeFormattingParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DocumentOnTypeFormattingRegistrationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DocumentSelector.hpp"
+#include "Language/LSP/Protocol/Internal/Types/EditRangeWithInsertReplace.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ExecutionSummary.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FailureHandlingKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FileChangeType.hpp"
@@ -63,6 +73,7 @@
 #include "Language/LSP/Protocol/Internal/Types/FormattingOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FullDocumentDiagnosticReport.hpp"
 #include "Language/LSP/Protocol/Internal/Types/GlobPattern.hpp"
+#include "Language/LSP/Protocol/Internal/Types/HoverClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/InitializedParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/InlayHintKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/InlayHintParams.hpp"
@@ -72,12 +83,14 @@
 #include "Language/LSP/Protocol/Internal/Types/InlineValueParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/InlineValueRegistrationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/InlineValueVariableLookup.hpp"
+#include "Language/LSP/Protocol/Internal/Types/InsertReplaceEdit.hpp"
 #include "Language/LSP/Protocol/Internal/Types/InsertTextFormat.hpp"
 #include "Language/LSP/Protocol/Internal/Types/LSPErrorCodes.hpp"
 #include "Language/LSP/Protocol/Internal/Types/LanguageKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/Location.hpp"
 #include "Language/LSP/Protocol/Internal/Types/LocationLink.hpp"
 #include "Language/LSP/Protocol/Internal/Types/LogMessageParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/MarkdownClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/MarkedString.hpp"
 #include "Language/LSP/Protocol/Internal/Types/MarkedStringWithLanguage.hpp"
 #include "Language/LSP/Protocol/Internal/Types/MarkupContent.hpp"
@@ -107,6 +120,7 @@
 #include "Language/LSP/Protocol/Internal/Types/NotebookDocumentSyncOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/NotebookDocumentSyncRegistrationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/OptionalVersionedTextDocumentIdentifier.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ParameterInformation.hpp"
 #include "Language/LSP/Protocol/Internal/Types/PartialResultParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/Pattern.hpp"
 #include "Language/LSP/Protocol/Internal/Types/Position.hpp"
@@ -132,10 +146,17 @@
 #include "Language/LSP/Protocol/Internal/Types/ResourceOperationKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SemanticTokenModifiers.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SemanticTokenTypes.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ServerCompletionItemOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SetTraceParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ShowDocumentParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ShowMessageRequestParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SignatureHelp.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SignatureHelpClientCapabilities.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SignatureHelpContext.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SignatureHelpOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SignatureHelpRegistrationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SignatureHelpTriggerKind.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SignatureInformation.hpp"
 #include "Language/LSP/Protocol/Internal/Types/StaticRegistrationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SymbolKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SymbolTag.hpp"
@@ -189,14 +210,23 @@ using AllTypes = TypeList<
     CancelParams,
     ChangeAnnotation,
     ChangeAnnotationIdentifier,
+    ClientCompletionItemOptionsKind,
     ClientDiagnosticsTagOptions,
     ClientInfo,
     ClientInlayHintResolveOptions,
+    ClientSignatureInformationOptions,
+    ClientSignatureParameterInformationOptions,
     CodeActionKind,
     CodeActionTriggerKind,
     CodeDescription,
     Color,
+    CompletionContext,
     CompletionItemKind,
+    CompletionItemLabelDetails,
+    CompletionListCapabilities,
+    CompletionOptions,
+    CompletionParams,
+    CompletionRegistrationOptions,
     CompletionTriggerKind,
     ConfigurationItem,
     ConfigurationParams,
@@ -230,6 +260,7 @@ using AllTypes = TypeList<
     DocumentOnTypeFormattingParams,
     DocumentOnTypeFormattingRegistrationOptions,
     DocumentSelector,
+    EditRangeWithInsertReplace,
     ExecutionSummary,
     FailureHandlingKind,
     FileChangeType,
@@ -244,6 +275,7 @@ using AllTypes = TypeList<
     FormattingOptions,
     FullDocumentDiagnosticReport,
     GlobPattern,
+    HoverClientCapabilities,
     InitializedParams,
     InlayHintKind,
     InlayHintParams,
@@ -253,12 +285,14 @@ using AllTypes = TypeList<
     InlineValueParams,
     InlineValueRegistrationOptions,
     InlineValueVariableLookup,
+    InsertReplaceEdit,
     InsertTextFormat,
     LSPErrorCodes,
     LanguageKind,
     Location,
     LocationLink,
     LogMessageParams,
+    MarkdownClientCapabilities,
     MarkedString,
     MarkedStringWithLanguage,
     MarkupContent,
@@ -288,6 +322,7 @@ using AllTypes = TypeList<
     NotebookDocumentSyncOptions,
     NotebookDocumentSyncRegistrationOptions,
     OptionalVersionedTextDocumentIdentifier,
+    ParameterInformation,
     PartialResultParams,
     Pattern,
     Position,
@@ -313,10 +348,17 @@ using AllTypes = TypeList<
     ResourceOperationKind,
     SemanticTokenModifiers,
     SemanticTokenTypes,
+    ServerCompletionItemOptions,
     SetTraceParams,
     ShowDocumentParams,
     ShowMessageRequestParams,
+    SignatureHelp,
+    SignatureHelpClientCapabilities,
+    SignatureHelpContext,
+    SignatureHelpOptions,
+    SignatureHelpRegistrationOptions,
     SignatureHelpTriggerKind,
+    SignatureInformation,
     StaticRegistrationOptions,
     SymbolKind,
     SymbolTag,

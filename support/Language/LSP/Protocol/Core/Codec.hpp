@@ -480,6 +480,8 @@ std::string typeName() {
     else if constexpr (std::is_same_v<T, Bool>) return "Bool";
     else if constexpr (std::is_same_v<T, Null>) return "Null";
     else if constexpr (IsOr<T>::value) return typeName<typename T::Left>() + " |? " + typeName<typename T::Right>();
+    else if constexpr (requires { typename T::first_type; typename T::second_type; })
+        return "(" + typeName<typename T::first_type>() + ", " + typeName<typename T::second_type>() + ")";
     else return "value";
 }
 
@@ -569,3 +571,6 @@ private:
 
 }  // namespace core
 }  // namespace corvane
+
+// Fixed pairs, (A, B) in the schema.
+#include "Language/LSP/Protocol/Core/Pair.hpp"

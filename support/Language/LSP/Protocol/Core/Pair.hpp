@@ -1,0 +1,68 @@
+// Codec<std::pair<A, B>>: a fixed pair of two values, the schema's `(A, B)` (a parameter
+// label given as the start and end offsets of the parameter in its signature's label).
+// It is written as a JSON array of exactly two elements, renders as "(a,b)", compares
+// element by element (the first deciding), and hashes as its two elements one after the
+// other, with no tag, length or count: a pair of two UInt mixes two plain words.
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "Language/LSP/Protocol/Core/Codec.hpp"
+
+namespace corvane::core {
+
+template <class A, class B>
+struct Codec<std::pair<A, B>> {
+    using P = std::pair<A, B>;
+    static constexpr bool admitsNull = false;
+    static Value encode(const P& x) {
+        json::Array a;
+        a.reserve(2);
+        a.push_back(Codec<A>::encode(x.first));
+        a.push_back(Codec<B>::encode(x.second));
+        return Value(std::move(a));
+    }
+    static void write(Writer& out, const P& x) {
+        out.put('[');
+        Codec<A>::write(out, x.first);
+        out.put(',');
+        Codec<B>::write(out, x.second);
+        out.put(']');
+    }
+    // Anything but an array of exactly two elements is refused; each element is decoded
+    // under its index.
+    template <class N>
+    static bool decode(N v, P& out, Decoder& d) {
+        if (!v.isArray()) return d.failMismatch("(,)", "Array", v.kind());
+        if (const std::size_t n = v.itemCount(); n != 2) {
+            if (d.quiet) return false;
+            return d.fail("parsing (,) failed, expected an Array of 2 elements, but encountered one of " +
+                          std::to_string(n));
+        }
+        std::size_t i = 0;
+        return v.forEachItem([&](N item) {
+            json::Enter at(d, i);
+            return i++ == 0 ? Codec<A>::decode(item, out.first, d) : Codec<B>::decode(item, out.second, d);
+        });
+    }
+    static void render(std::string& out, int, const P& x) {
+        out += '(';
+        Codec<A>::render(out, 0, x.first);
+        out += ',';
+        Codec<B>::render(out, 0, x.second);
+        out += ')';
+    }
+    static bool equal(const P& a, const P& b) {
+        return Codec<A>::equal(a.first, b.first) && Codec<B>::equal(a.second, b.second);
+    }
+    static std::strong_ordering order(const P& a, const P& b) {
+        if (auto c = Codec<A>::order(a.first, b.first); c != 0) return c;
+        return Codec<B>::order(a.second, b.second);
+    }
+    static std::uint64_t hash(std::uint64_t s, const P& x) { return Codec<B>::hash(Codec<A>::hash(s, x.first), x.second); }
+};
+
+}  // namespace corvane::core
