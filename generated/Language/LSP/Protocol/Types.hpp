@@ -8,9 +8,16 @@
 #include "Language/LSP/Protocol/Internal/Types/CancelParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ChangeAnnotation.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ChangeAnnotationIdentifier.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ClientCodeActionKindOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ClientCodeActionLiteralOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ClientInfo.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ClientSemanticTokensRequestFullDelta.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ClientSemanticTokensRequestOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/CodeActionContext.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CodeActionKind.hpp"
+#include "Language/LSP/Protocol/Internal/Types/CodeActionOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CodeActionTriggerKind.hpp"
+#include "Language/LSP/Protocol/Internal/Types/CodeDescription.hpp"
 #include "Language/LSP/Protocol/Internal/Types/Color.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CompletionItemKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CompletionTriggerKind.hpp"
@@ -21,6 +28,9 @@
 #include "Language/LSP/Protocol/Internal/Types/DeleteFile.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DeleteFileOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DeleteFilesParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/Diagnostic.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DiagnosticRelatedInformation.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DiagnosticSeverity.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DiagnosticTag.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DidChangeConfigurationParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DidChangeTextDocumentParams.hpp"
@@ -31,6 +41,7 @@
 #include "Language/LSP/Protocol/Internal/Types/DocumentFilter.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DocumentHighlightKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DocumentSelector.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ExecuteCommandOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FailureHandlingKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FileChangeType.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FileDelete.hpp"
@@ -85,6 +96,16 @@
 #include "Language/LSP/Protocol/Internal/Types/ResourceOperationKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SemanticTokenModifiers.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SemanticTokenTypes.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SemanticTokens.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SemanticTokensDelta.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SemanticTokensDeltaParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SemanticTokensDeltaPartialResult.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SemanticTokensEdit.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SemanticTokensFullDelta.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SemanticTokensLegend.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SemanticTokensPartialResult.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SemanticTokensRangeParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SemanticTokensRegistrationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SetTraceParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ShowDocumentParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ShowMessageRequestParams.hpp"
@@ -136,9 +157,16 @@ using AllTypes = TypeList<
     CancelParams,
     ChangeAnnotation,
     ChangeAnnotationIdentifier,
+    ClientCodeActionKindOptions,
+    ClientCodeActionLiteralOptions,
     ClientInfo,
+    ClientSemanticTokensRequestFullDelta,
+    ClientSemanticTokensRequestOptions,
+    CodeActionContext,
     CodeActionKind,
+    CodeActionOptions,
     CodeActionTriggerKind,
+    CodeDescription,
     Color,
     CompletionItemKind,
     CompletionTriggerKind,
@@ -149,6 +177,9 @@ using AllTypes = TypeList<
     DeleteFile,
     DeleteFileOptions,
     DeleteFilesParams,
+    Diagnostic,
+    DiagnosticRelatedInformation,
+    DiagnosticSeverity,
     DiagnosticTag,
     DidChangeConfigurationParams,
     DidChangeTextDocumentParams,
@@ -159,6 +190,7 @@ using AllTypes = TypeList<
     DocumentFilter,
     DocumentHighlightKind,
     DocumentSelector,
+    ExecuteCommandOptions,
     FailureHandlingKind,
     FileChangeType,
     FileDelete,
@@ -213,6 +245,16 @@ using AllTypes = TypeList<
     ResourceOperationKind,
     SemanticTokenModifiers,
     SemanticTokenTypes,
+    SemanticTokens,
+    SemanticTokensDelta,
+    SemanticTokensDeltaParams,
+    SemanticTokensDeltaPartialResult,
+    SemanticTokensEdit,
+    SemanticTokensFullDelta,
+    SemanticTokensLegend,
+    SemanticTokensPartialResult,
+    SemanticTokensRangeParams,
+    SemanticTokensRegistrationOptions,
     SetTraceParams,
     ShowDocumentParams,
     ShowMessageRequestParams,
