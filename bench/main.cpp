@@ -167,6 +167,8 @@ int main(int argc, char** argv) {
         if (type == "WorkspaceEdit") registerMessage<WorkspaceEdit>(i);
         else if (type == "DidChangeTextDocumentParams") registerMessage<DidChangeTextDocumentParams>(i);
         else if (type == "[TextEdit]") registerMessage<std::vector<TextEdit>>(i);
+        else if (type == "SemanticTokens") registerMessage<SemanticTokens>(i);
+        else if (type == "SemanticTokensDelta") registerMessage<SemanticTokensDelta>(i);
     }
     benchmark::Initialize(&argc, argv);
     Collector collector;

@@ -11,3 +11,7 @@ struct Message {
 };
 
 std::vector<Message> buildMessages();
+
+// Semantic tokens (messages_semantic.cpp).
+Message semanticTokensBigFile();
+Message semanticTokensDelta();
