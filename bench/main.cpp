@@ -170,6 +170,8 @@ int main(int argc, char** argv) {
         else if (type == "PublishDiagnosticsParams") registerMessage<PublishDiagnosticsParams>(i);
         else if (type == "WorkspaceDiagnosticReport") registerMessage<WorkspaceDiagnosticReport>(i);
         else if (type == "SignatureHelp") registerMessage<SignatureHelp>(i);
+        else if (type == "SemanticTokens") registerMessage<SemanticTokens>(i);
+        else if (type == "SemanticTokensDelta") registerMessage<SemanticTokensDelta>(i);
     }
     benchmark::Initialize(&argc, argv);
     Collector collector;

@@ -112,5 +112,7 @@ std::vector<Message> buildMessages() {
     std::vector<Message> all{renameEdit(), documentChangesEdit(), wholeDocumentChange(), rangeChanges(), textEdits()};
     appendDiagnosticsMessages(all);
     all.push_back(signatureHelpMessage());
+    all.push_back(semanticTokensBigFile());
+    all.push_back(semanticTokensDelta());
     return all;
 }

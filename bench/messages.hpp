@@ -15,3 +15,6 @@ std::vector<Message> buildMessages();
 // The diagnostics messages (messages_diagnostics.cpp).
 void appendDiagnosticsMessages(std::vector<Message>& out);
 Message signatureHelpMessage();  // messages_completion.cpp
+// Semantic tokens (messages_semantic.cpp).
+Message semanticTokensBigFile();
+Message semanticTokensDelta();

@@ -8,13 +8,19 @@
 #include "Language/LSP/Protocol/Internal/Types/CancelParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ChangeAnnotation.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ChangeAnnotationIdentifier.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ClientCodeActionKindOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ClientCodeActionLiteralOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ClientCompletionItemOptionsKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ClientDiagnosticsTagOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ClientInfo.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ClientInlayHintResolveOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ClientSemanticTokensRequestFullDelta.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ClientSemanticTokensRequestOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ClientSignatureInformationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ClientSignatureParameterInformationOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/CodeActionContext.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CodeActionKind.hpp"
+#include "Language/LSP/Protocol/Internal/Types/CodeActionOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CodeActionTriggerKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CodeDescription.hpp"
 #include "Language/LSP/Protocol/Internal/Types/Color.hpp"
@@ -59,6 +65,7 @@
 #include "Language/LSP/Protocol/Internal/Types/DocumentOnTypeFormattingRegistrationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DocumentSelector.hpp"
 #include "Language/LSP/Protocol/Internal/Types/EditRangeWithInsertReplace.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ExecuteCommandOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ExecutionSummary.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FailureHandlingKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FileChangeType.hpp"
@@ -146,6 +153,16 @@
 #include "Language/LSP/Protocol/Internal/Types/ResourceOperationKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SemanticTokenModifiers.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SemanticTokenTypes.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SemanticTokens.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SemanticTokensDelta.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SemanticTokensDeltaParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SemanticTokensDeltaPartialResult.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SemanticTokensEdit.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SemanticTokensFullDelta.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SemanticTokensLegend.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SemanticTokensPartialResult.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SemanticTokensRangeParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SemanticTokensRegistrationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ServerCompletionItemOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SetTraceParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ShowDocumentParams.hpp"
@@ -210,13 +227,19 @@ using AllTypes = TypeList<
     CancelParams,
     ChangeAnnotation,
     ChangeAnnotationIdentifier,
+    ClientCodeActionKindOptions,
+    ClientCodeActionLiteralOptions,
     ClientCompletionItemOptionsKind,
     ClientDiagnosticsTagOptions,
     ClientInfo,
     ClientInlayHintResolveOptions,
+    ClientSemanticTokensRequestFullDelta,
+    ClientSemanticTokensRequestOptions,
     ClientSignatureInformationOptions,
     ClientSignatureParameterInformationOptions,
+    CodeActionContext,
     CodeActionKind,
+    CodeActionOptions,
     CodeActionTriggerKind,
     CodeDescription,
     Color,
@@ -261,6 +284,7 @@ using AllTypes = TypeList<
     DocumentOnTypeFormattingRegistrationOptions,
     DocumentSelector,
     EditRangeWithInsertReplace,
+    ExecuteCommandOptions,
     ExecutionSummary,
     FailureHandlingKind,
     FileChangeType,
@@ -348,6 +372,16 @@ using AllTypes = TypeList<
     ResourceOperationKind,
     SemanticTokenModifiers,
     SemanticTokenTypes,
+    SemanticTokens,
+    SemanticTokensDelta,
+    SemanticTokensDeltaParams,
+    SemanticTokensDeltaPartialResult,
+    SemanticTokensEdit,
+    SemanticTokensFullDelta,
+    SemanticTokensLegend,
+    SemanticTokensPartialResult,
+    SemanticTokensRangeParams,
+    SemanticTokensRegistrationOptions,
     ServerCompletionItemOptions,
     SetTraceParams,
     ShowDocumentParams,
