@@ -167,6 +167,7 @@ int main(int argc, char** argv) {
         if (type == "WorkspaceEdit") registerMessage<WorkspaceEdit>(i);
         else if (type == "DidChangeTextDocumentParams") registerMessage<DidChangeTextDocumentParams>(i);
         else if (type == "[TextEdit]") registerMessage<std::vector<TextEdit>>(i);
+        else if (type == "[WorkspaceClientCapabilities]") registerMessage<std::vector<WorkspaceClientCapabilities>>(i);
     }
     benchmark::Initialize(&argc, argv);
     Collector collector;

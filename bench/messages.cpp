@@ -109,5 +109,6 @@ Message textEdits() {
 }  // namespace
 
 std::vector<Message> buildMessages() {
-    return {renameEdit(), documentChangesEdit(), wholeDocumentChange(), rangeChanges(), textEdits()};
+    return {renameEdit(), documentChangesEdit(), wholeDocumentChange(), rangeChanges(), textEdits(),
+            workspaceCapabilitiesList()};
 }

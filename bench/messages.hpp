@@ -11,3 +11,5 @@ struct Message {
 };
 
 std::vector<Message> buildMessages();
+
+Message workspaceCapabilitiesList();  // messages_capabilities.cpp

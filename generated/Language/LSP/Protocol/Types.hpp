@@ -8,9 +8,15 @@
 #include "Language/LSP/Protocol/Internal/Types/CancelParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ChangeAnnotation.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ChangeAnnotationIdentifier.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ChangeAnnotationsSupportOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ClientInfo.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ClientShowMessageActionItemOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ClientSymbolKindOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ClientSymbolResolveOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ClientSymbolTagOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CodeActionKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CodeActionTriggerKind.hpp"
+#include "Language/LSP/Protocol/Internal/Types/CodeLensWorkspaceClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/Color.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CompletionItemKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CompletionTriggerKind.hpp"
@@ -22,28 +28,40 @@
 #include "Language/LSP/Protocol/Internal/Types/DeleteFileOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DeleteFilesParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DiagnosticTag.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DiagnosticWorkspaceClientCapabilities.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DidChangeConfigurationClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DidChangeConfigurationParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DidChangeConfigurationRegistrationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DidChangeTextDocumentParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DidChangeWatchedFilesClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DidChangeWatchedFilesParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DidChangeWatchedFilesRegistrationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DidChangeWorkspaceFoldersParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DidCloseTextDocumentParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DidSaveTextDocumentParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DocumentFilter.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DocumentHighlightKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DocumentSelector.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ExecuteCommandClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FailureHandlingKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FileChangeType.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FileDelete.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FileEvent.hpp"
+#include "Language/LSP/Protocol/Internal/Types/FileOperationClientCapabilities.hpp"
+#include "Language/LSP/Protocol/Internal/Types/FileOperationFilter.hpp"
+#include "Language/LSP/Protocol/Internal/Types/FileOperationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FileOperationPattern.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FileOperationPatternKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FileOperationPatternOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/FileOperationRegistrationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FileRename.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FileSystemWatcher.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FoldingRangeKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/GlobPattern.hpp"
 #include "Language/LSP/Protocol/Internal/Types/InitializedParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/InlayHintKind.hpp"
+#include "Language/LSP/Protocol/Internal/Types/InlayHintWorkspaceClientCapabilities.hpp"
+#include "Language/LSP/Protocol/Internal/Types/InlineValueWorkspaceClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/InsertTextFormat.hpp"
 #include "Language/LSP/Protocol/Internal/Types/LSPErrorCodes.hpp"
 #include "Language/LSP/Protocol/Internal/Types/LanguageKind.hpp"
@@ -77,6 +95,7 @@
 #include "Language/LSP/Protocol/Internal/Types/Registration.hpp"
 #include "Language/LSP/Protocol/Internal/Types/RegistrationParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/RegularExpressionEngineKind.hpp"
+#include "Language/LSP/Protocol/Internal/Types/RegularExpressionsClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/RelativePattern.hpp"
 #include "Language/LSP/Protocol/Internal/Types/RenameFile.hpp"
 #include "Language/LSP/Protocol/Internal/Types/RenameFileOptions.hpp"
@@ -85,10 +104,14 @@
 #include "Language/LSP/Protocol/Internal/Types/ResourceOperationKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SemanticTokenModifiers.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SemanticTokenTypes.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SemanticTokensWorkspaceClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SetTraceParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ShowDocumentClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ShowDocumentParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ShowMessageRequestClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ShowMessageRequestParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SignatureHelpTriggerKind.hpp"
+#include "Language/LSP/Protocol/Internal/Types/StaleRequestSupportOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/StaticRegistrationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SymbolKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SymbolTag.hpp"
@@ -115,14 +138,20 @@
 #include "Language/LSP/Protocol/Internal/Types/VersionedTextDocumentIdentifier.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WatchKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WillSaveTextDocumentParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/WindowClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WorkDoneProgressBegin.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WorkDoneProgressCancelParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WorkDoneProgressEnd.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WorkDoneProgressReport.hpp"
+#include "Language/LSP/Protocol/Internal/Types/WorkspaceClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WorkspaceEdit.hpp"
+#include "Language/LSP/Protocol/Internal/Types/WorkspaceEditClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WorkspaceFolder.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WorkspaceFoldersChangeEvent.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WorkspaceFoldersInitializeParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/WorkspaceFoldersServerCapabilities.hpp"
+#include "Language/LSP/Protocol/Internal/Types/WorkspaceOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/WorkspaceSymbolClientCapabilities.hpp"
 
 namespace corvane {
 
@@ -136,9 +165,15 @@ using AllTypes = TypeList<
     CancelParams,
     ChangeAnnotation,
     ChangeAnnotationIdentifier,
+    ChangeAnnotationsSupportOptions,
     ClientInfo,
+    ClientShowMessageActionItemOptions,
+    ClientSymbolKindOptions,
+    ClientSymbolResolveOptions,
+    ClientSymbolTagOptions,
     CodeActionKind,
     CodeActionTriggerKind,
+    CodeLensWorkspaceClientCapabilities,
     Color,
     CompletionItemKind,
     CompletionTriggerKind,
@@ -150,28 +185,40 @@ using AllTypes = TypeList<
     DeleteFileOptions,
     DeleteFilesParams,
     DiagnosticTag,
+    DiagnosticWorkspaceClientCapabilities,
+    DidChangeConfigurationClientCapabilities,
     DidChangeConfigurationParams,
+    DidChangeConfigurationRegistrationOptions,
     DidChangeTextDocumentParams,
+    DidChangeWatchedFilesClientCapabilities,
     DidChangeWatchedFilesParams,
+    DidChangeWatchedFilesRegistrationOptions,
     DidChangeWorkspaceFoldersParams,
     DidCloseTextDocumentParams,
     DidSaveTextDocumentParams,
     DocumentFilter,
     DocumentHighlightKind,
     DocumentSelector,
+    ExecuteCommandClientCapabilities,
     FailureHandlingKind,
     FileChangeType,
     FileDelete,
     FileEvent,
+    FileOperationClientCapabilities,
+    FileOperationFilter,
+    FileOperationOptions,
     FileOperationPattern,
     FileOperationPatternKind,
     FileOperationPatternOptions,
+    FileOperationRegistrationOptions,
     FileRename,
     FileSystemWatcher,
     FoldingRangeKind,
     GlobPattern,
     InitializedParams,
     InlayHintKind,
+    InlayHintWorkspaceClientCapabilities,
+    InlineValueWorkspaceClientCapabilities,
     InsertTextFormat,
     LSPErrorCodes,
     LanguageKind,
@@ -205,6 +252,7 @@ using AllTypes = TypeList<
     Registration,
     RegistrationParams,
     RegularExpressionEngineKind,
+    RegularExpressionsClientCapabilities,
     RelativePattern,
     RenameFile,
     RenameFileOptions,
@@ -213,10 +261,14 @@ using AllTypes = TypeList<
     ResourceOperationKind,
     SemanticTokenModifiers,
     SemanticTokenTypes,
+    SemanticTokensWorkspaceClientCapabilities,
     SetTraceParams,
+    ShowDocumentClientCapabilities,
     ShowDocumentParams,
+    ShowMessageRequestClientCapabilities,
     ShowMessageRequestParams,
     SignatureHelpTriggerKind,
+    StaleRequestSupportOptions,
     StaticRegistrationOptions,
     SymbolKind,
     SymbolTag,
@@ -243,13 +295,19 @@ using AllTypes = TypeList<
     VersionedTextDocumentIdentifier,
     WatchKind,
     WillSaveTextDocumentParams,
+    WindowClientCapabilities,
     WorkDoneProgressBegin,
     WorkDoneProgressCancelParams,
     WorkDoneProgressEnd,
     WorkDoneProgressReport,
+    WorkspaceClientCapabilities,
     WorkspaceEdit,
+    WorkspaceEditClientCapabilities,
     WorkspaceFolder,
     WorkspaceFoldersChangeEvent,
-    WorkspaceFoldersInitializeParams>;
+    WorkspaceFoldersInitializeParams,
+    WorkspaceFoldersServerCapabilities,
+    WorkspaceOptions,
+    WorkspaceSymbolClientCapabilities>;
 
 }  // namespace corvane
