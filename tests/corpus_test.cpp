@@ -1,5 +1,5 @@
 // Real traffic: every captured sample of a type corvane has must decode, and re-encode to
-// its input less the members the type does not declare. New types are picked up through
+// its input less the members its types do not declare, at any depth. New types are picked up through
 // AllTypes; CORVANE_CORPUS names another samples file of the same format.
 #include <gtest/gtest.h>
 
@@ -19,19 +19,86 @@ struct Check {
     bool decoded;
     std::string failure;       // when not decoded
     Value reencoded;           // toJSON of the decoded value
+    Value declared;            // the input less what the decoded types do not declare
     bool encodingAgrees;       // toEncoding writes the text of toJSON
     bool textAgrees;           // decoding the sample's text gives the same value
 };
 
 using Checker = std::function<Check(const Value&)>;
 
+// The part of a sample that a decoded value can give back: the input less every member its
+// types do not declare, and less every null member that an optional field reads as absent, at
+// any depth. It follows the decoded value, so a union's members are those of the alternative
+// it holds.
+template <class T>
+Value declaredPart(const T& decoded, const Value& input);
+
+template <class T>
+struct Declared {
+    static Value of(const T& x, const Value& input) {
+        if constexpr (core::isRecord<T>) {
+            if (!input.isObject()) return input;
+            std::vector<json::Member> kept;
+            core::forEachField<T>([&](const auto& field) {
+                const Value* member = input.asObject().find(field.key);
+                if (!member) return;
+                const auto& v = x.*field.member;
+                if constexpr (core::IsOptional<std::remove_cvref_t<decltype(v)>>::value) {
+                    if (v) kept.emplace_back(field.key, declaredPart(*v, *member));
+                } else {
+                    kept.emplace_back(field.key, declaredPart(v, *member));
+                }
+            });
+            std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            return Value(json::Object::fromSorted(std::move(kept)));
+        } else if constexpr (core::isWrapper<T>) {
+            return declaredPart(x.value, input);
+        } else {
+            return input;  // leaves, enumerations and untyped values keep what they were given
+        }
+    }
+};
+
+template <class A, class B>
+struct Declared<Or<A, B>> {
+    static Value of(const Or<A, B>& x, const Value& input) {
+        return x.isLeft() ? declaredPart(x.left(), input) : declaredPart(x.right(), input);
+    }
+};
+
+template <class E>
+struct Declared<std::vector<E>> {
+    static Value of(const std::vector<E>& xs, const Value& input) {
+        if (!input.isArray() || input.asArray().size() != xs.size()) return input;
+        json::Array a;
+        for (std::size_t i = 0; i < xs.size(); ++i) a.push_back(declaredPart(xs[i], input.asArray()[i]));
+        return Value(std::move(a));
+    }
+};
+
+template <class K, class V>
+struct Declared<std::map<K, V>> {
+    static Value of(const std::map<K, V>& m, const Value& input) {
+        if (!input.isObject()) return input;
+        std::vector<json::Member> kept;
+        for (const auto& [k, v] : m)
+            if (const Value* member = input.asObject().find(core::Key<K>::text(k)))
+                kept.emplace_back(core::Key<K>::text(k), declaredPart(v, *member));
+        return Value(json::Object::fromSorted(std::move(kept)));
+    }
+};
+
+template <class T>
+Value declaredPart(const T& decoded, const Value& input) { return Declared<T>::of(decoded, input); }
+
 template <class T>
 Check checkAs(const Value& v) {
     Result<T> r = parseJSON<T>(v);
     Result<T> fromText = decode<T>(json::write(v));
-    if (!r) return {false, r.failure().describe(), {}, false, !fromText && fromText.failure() == r.failure()};
+    if (!r) return {false, r.failure().describe(), {}, {}, false, !fromText && fromText.failure() == r.failure()};
     Value back = toJSON(r.value());
-    return {true, {}, back, toEncoding(r.value()) == json::write(back), fromText && fromText.value() == r.value()};
+    return {true, {}, back, declaredPart(r.value(), v), toEncoding(r.value()) == json::write(back),
+            fromText && fromText.value() == r.value()};
 }
 
 template <class... T>
@@ -42,21 +109,6 @@ std::map<std::string, Checker> checkers(TypeList<T...>) {
 const std::map<std::string, Checker>& allCheckers() {
     static const auto m = checkers(AllTypes{});
     return m;
-}
-
-// Drops members whose value is null, at every depth: a null where the type has no null
-// decodes as an absent member.
-Value withoutNulls(const Value& v) {
-    if (v.isArray()) {
-        json::Array a;
-        for (const Value& e : v.asArray()) a.push_back(withoutNulls(e));
-        return Value(std::move(a));
-    }
-    if (!v.isObject()) return v;
-    std::vector<json::Member> members;
-    for (const auto& [k, e] : v.asObject())
-        if (!e.isNull()) members.emplace_back(k, withoutNulls(e));
-    return Value(json::Object::fromSorted(std::move(members)));
 }
 
 std::string samplesPath(const char* variable, const char* fallback) {
@@ -110,16 +162,12 @@ TEST(Corpus, EverySampleDecodesAndReencodes) {
             ADD_FAILURE() << s.type << " from " << s.source << " did not decode: " << c.failure;
             continue;
         }
-        Value expected = s.json;
-        if (expected.isObject() && !s.unknown.empty()) {
-            std::vector<json::Member> kept;
-            for (const auto& [k, e] : expected.asObject())
-                if (std::find(s.unknown.begin(), s.unknown.end(), k) == s.unknown.end()) kept.emplace_back(k, e);
-            expected = Value(json::Object::fromSorted(std::move(kept)));
-        }
-        const bool same = c.reencoded == expected || c.reencoded == withoutNulls(expected);
+        const bool same = c.reencoded == c.declared;
+        // The members the capture lists as undeclared are among those left out.
+        for (const std::string& k : s.unknown)
+            EXPECT_TRUE(!c.declared.isObject() || !c.declared.asObject().find(k)) << s.type << " keeps " << k;
         EXPECT_TRUE(same) << s.type << " from " << s.source << " re-encodes as\n  " << json::write(c.reencoded)
-                          << "\nexpected\n  " << json::write(expected);
+                          << "\nexpected\n  " << json::write(c.declared);
         EXPECT_TRUE(c.encodingAgrees) << s.type << ": toEncoding differs from writing toJSON";
         EXPECT_TRUE(c.textAgrees) << s.type << " from " << s.source << ": decoding its text gives another value";
         if (same && c.encodingAgrees && c.textAgrees) ++passed;
@@ -127,6 +175,17 @@ TEST(Corpus, EverySampleDecodesAndReencodes) {
     for (const auto& [type, counts] : perType)
         std::cout << "  " << type << ": " << counts.first << "/" << counts.second << " samples\n";
     std::cout << "  (" << skipped << " samples of types not yet built)\n";
+}
+
+// A client that sends a document version where only the address is declared: the version is
+// dropped inside the nested identifier, and the comparison leaves it out there too.
+TEST(Corpus, UndeclaredMembersAreLeftOutAtAnyDepth) {
+    const Value input = std::get<Value>(json::parse(
+        R"({"textDocument":{"uri":"file:///a.c","version":10},"extra":null,"text":null})"));
+    Check c = allCheckers().at("DidSaveTextDocumentParams")(input);
+    ASSERT_TRUE(c.decoded) << c.failure;
+    EXPECT_EQ(json::write(c.declared), R"({"textDocument":{"uri":"file:///a.c"}})");
+    EXPECT_EQ(c.reencoded, c.declared);
 }
 
 // Values real clients sent that do not have their type's shape: each fails with a message
