@@ -172,6 +172,7 @@ int main(int argc, char** argv) {
         else if (type == "SignatureHelp") registerMessage<SignatureHelp>(i);
         else if (type == "SemanticTokens") registerMessage<SemanticTokens>(i);
         else if (type == "SemanticTokensDelta") registerMessage<SemanticTokensDelta>(i);
+        else if (type == "[WorkspaceClientCapabilities]") registerMessage<std::vector<WorkspaceClientCapabilities>>(i);
     }
     benchmark::Initialize(&argc, argv);
     Collector collector;

@@ -114,5 +114,6 @@ std::vector<Message> buildMessages() {
     all.push_back(signatureHelpMessage());
     all.push_back(semanticTokensBigFile());
     all.push_back(semanticTokensDelta());
+    all.push_back(workspaceCapabilitiesList());
     return all;
 }

@@ -18,3 +18,4 @@ Message signatureHelpMessage();  // messages_completion.cpp
 // Semantic tokens (messages_semantic.cpp).
 Message semanticTokensBigFile();
 Message semanticTokensDelta();
+Message workspaceCapabilitiesList();  // messages_capabilities.cpp

@@ -8,6 +8,7 @@
 #include "Language/LSP/Protocol/Internal/Types/CancelParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ChangeAnnotation.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ChangeAnnotationIdentifier.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ChangeAnnotationsSupportOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ClientCodeActionKindOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ClientCodeActionLiteralOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ClientCompletionItemOptionsKind.hpp"
@@ -16,13 +17,18 @@
 #include "Language/LSP/Protocol/Internal/Types/ClientInlayHintResolveOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ClientSemanticTokensRequestFullDelta.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ClientSemanticTokensRequestOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ClientShowMessageActionItemOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ClientSignatureInformationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ClientSignatureParameterInformationOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ClientSymbolKindOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ClientSymbolResolveOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ClientSymbolTagOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CodeActionContext.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CodeActionKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CodeActionOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CodeActionTriggerKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CodeDescription.hpp"
+#include "Language/LSP/Protocol/Internal/Types/CodeLensWorkspaceClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/Color.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CompletionContext.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CompletionItemKind.hpp"
@@ -45,10 +51,15 @@
 #include "Language/LSP/Protocol/Internal/Types/DiagnosticRelatedInformation.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DiagnosticSeverity.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DiagnosticTag.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DiagnosticWorkspaceClientCapabilities.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DidChangeConfigurationClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DidChangeConfigurationParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DidChangeConfigurationRegistrationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DidChangeNotebookDocumentParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DidChangeTextDocumentParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DidChangeWatchedFilesClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DidChangeWatchedFilesParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DidChangeWatchedFilesRegistrationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DidChangeWorkspaceFoldersParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DidCloseNotebookDocumentParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DidCloseTextDocumentParams.hpp"
@@ -65,15 +76,20 @@
 #include "Language/LSP/Protocol/Internal/Types/DocumentOnTypeFormattingRegistrationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DocumentSelector.hpp"
 #include "Language/LSP/Protocol/Internal/Types/EditRangeWithInsertReplace.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ExecuteCommandClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ExecuteCommandOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ExecutionSummary.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FailureHandlingKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FileChangeType.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FileDelete.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FileEvent.hpp"
+#include "Language/LSP/Protocol/Internal/Types/FileOperationClientCapabilities.hpp"
+#include "Language/LSP/Protocol/Internal/Types/FileOperationFilter.hpp"
+#include "Language/LSP/Protocol/Internal/Types/FileOperationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FileOperationPattern.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FileOperationPatternKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FileOperationPatternOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/FileOperationRegistrationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FileRename.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FileSystemWatcher.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FoldingRangeKind.hpp"
@@ -85,11 +101,13 @@
 #include "Language/LSP/Protocol/Internal/Types/InlayHintKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/InlayHintParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/InlayHintRegistrationOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/InlayHintWorkspaceClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/InlineValueContext.hpp"
 #include "Language/LSP/Protocol/Internal/Types/InlineValueEvaluatableExpression.hpp"
 #include "Language/LSP/Protocol/Internal/Types/InlineValueParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/InlineValueRegistrationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/InlineValueVariableLookup.hpp"
+#include "Language/LSP/Protocol/Internal/Types/InlineValueWorkspaceClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/InsertReplaceEdit.hpp"
 #include "Language/LSP/Protocol/Internal/Types/InsertTextFormat.hpp"
 #include "Language/LSP/Protocol/Internal/Types/LSPErrorCodes.hpp"
@@ -140,6 +158,7 @@
 #include "Language/LSP/Protocol/Internal/Types/Registration.hpp"
 #include "Language/LSP/Protocol/Internal/Types/RegistrationParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/RegularExpressionEngineKind.hpp"
+#include "Language/LSP/Protocol/Internal/Types/RegularExpressionsClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/RelatedFullDocumentDiagnosticReport.hpp"
 #include "Language/LSP/Protocol/Internal/Types/RelatedUnchangedDocumentDiagnosticReport.hpp"
 #include "Language/LSP/Protocol/Internal/Types/RelativePattern.hpp"
@@ -163,9 +182,12 @@
 #include "Language/LSP/Protocol/Internal/Types/SemanticTokensPartialResult.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SemanticTokensRangeParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SemanticTokensRegistrationOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SemanticTokensWorkspaceClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ServerCompletionItemOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SetTraceParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ShowDocumentClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ShowDocumentParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ShowMessageRequestClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ShowMessageRequestParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SignatureHelp.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SignatureHelpClientCapabilities.hpp"
@@ -174,6 +196,7 @@
 #include "Language/LSP/Protocol/Internal/Types/SignatureHelpRegistrationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SignatureHelpTriggerKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SignatureInformation.hpp"
+#include "Language/LSP/Protocol/Internal/Types/StaleRequestSupportOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/StaticRegistrationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SymbolKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SymbolTag.hpp"
@@ -202,17 +225,23 @@
 #include "Language/LSP/Protocol/Internal/Types/VersionedTextDocumentIdentifier.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WatchKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WillSaveTextDocumentParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/WindowClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WorkDoneProgressBegin.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WorkDoneProgressCancelParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WorkDoneProgressEnd.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WorkDoneProgressReport.hpp"
+#include "Language/LSP/Protocol/Internal/Types/WorkspaceClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WorkspaceDiagnosticReport.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WorkspaceDocumentDiagnosticReport.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WorkspaceEdit.hpp"
+#include "Language/LSP/Protocol/Internal/Types/WorkspaceEditClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WorkspaceFolder.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WorkspaceFoldersChangeEvent.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WorkspaceFoldersInitializeParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/WorkspaceFoldersServerCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WorkspaceFullDocumentDiagnosticReport.hpp"
+#include "Language/LSP/Protocol/Internal/Types/WorkspaceOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/WorkspaceSymbolClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WorkspaceUnchangedDocumentDiagnosticReport.hpp"
 
 namespace corvane {
@@ -227,6 +256,7 @@ using AllTypes = TypeList<
     CancelParams,
     ChangeAnnotation,
     ChangeAnnotationIdentifier,
+    ChangeAnnotationsSupportOptions,
     ClientCodeActionKindOptions,
     ClientCodeActionLiteralOptions,
     ClientCompletionItemOptionsKind,
@@ -235,13 +265,18 @@ using AllTypes = TypeList<
     ClientInlayHintResolveOptions,
     ClientSemanticTokensRequestFullDelta,
     ClientSemanticTokensRequestOptions,
+    ClientShowMessageActionItemOptions,
     ClientSignatureInformationOptions,
     ClientSignatureParameterInformationOptions,
+    ClientSymbolKindOptions,
+    ClientSymbolResolveOptions,
+    ClientSymbolTagOptions,
     CodeActionContext,
     CodeActionKind,
     CodeActionOptions,
     CodeActionTriggerKind,
     CodeDescription,
+    CodeLensWorkspaceClientCapabilities,
     Color,
     CompletionContext,
     CompletionItemKind,
@@ -264,10 +299,15 @@ using AllTypes = TypeList<
     DiagnosticRelatedInformation,
     DiagnosticSeverity,
     DiagnosticTag,
+    DiagnosticWorkspaceClientCapabilities,
+    DidChangeConfigurationClientCapabilities,
     DidChangeConfigurationParams,
+    DidChangeConfigurationRegistrationOptions,
     DidChangeNotebookDocumentParams,
     DidChangeTextDocumentParams,
+    DidChangeWatchedFilesClientCapabilities,
     DidChangeWatchedFilesParams,
+    DidChangeWatchedFilesRegistrationOptions,
     DidChangeWorkspaceFoldersParams,
     DidCloseNotebookDocumentParams,
     DidCloseTextDocumentParams,
@@ -284,15 +324,20 @@ using AllTypes = TypeList<
     DocumentOnTypeFormattingRegistrationOptions,
     DocumentSelector,
     EditRangeWithInsertReplace,
+    ExecuteCommandClientCapabilities,
     ExecuteCommandOptions,
     ExecutionSummary,
     FailureHandlingKind,
     FileChangeType,
     FileDelete,
     FileEvent,
+    FileOperationClientCapabilities,
+    FileOperationFilter,
+    FileOperationOptions,
     FileOperationPattern,
     FileOperationPatternKind,
     FileOperationPatternOptions,
+    FileOperationRegistrationOptions,
     FileRename,
     FileSystemWatcher,
     FoldingRangeKind,
@@ -304,11 +349,13 @@ using AllTypes = TypeList<
     InlayHintKind,
     InlayHintParams,
     InlayHintRegistrationOptions,
+    InlayHintWorkspaceClientCapabilities,
     InlineValueContext,
     InlineValueEvaluatableExpression,
     InlineValueParams,
     InlineValueRegistrationOptions,
     InlineValueVariableLookup,
+    InlineValueWorkspaceClientCapabilities,
     InsertReplaceEdit,
     InsertTextFormat,
     LSPErrorCodes,
@@ -359,6 +406,7 @@ using AllTypes = TypeList<
     Registration,
     RegistrationParams,
     RegularExpressionEngineKind,
+    RegularExpressionsClientCapabilities,
     RelatedFullDocumentDiagnosticReport,
     RelatedUnchangedDocumentDiagnosticReport,
     RelativePattern,
@@ -382,9 +430,12 @@ using AllTypes = TypeList<
     SemanticTokensPartialResult,
     SemanticTokensRangeParams,
     SemanticTokensRegistrationOptions,
+    SemanticTokensWorkspaceClientCapabilities,
     ServerCompletionItemOptions,
     SetTraceParams,
+    ShowDocumentClientCapabilities,
     ShowDocumentParams,
+    ShowMessageRequestClientCapabilities,
     ShowMessageRequestParams,
     SignatureHelp,
     SignatureHelpClientCapabilities,
@@ -393,6 +444,7 @@ using AllTypes = TypeList<
     SignatureHelpRegistrationOptions,
     SignatureHelpTriggerKind,
     SignatureInformation,
+    StaleRequestSupportOptions,
     StaticRegistrationOptions,
     SymbolKind,
     SymbolTag,
@@ -421,17 +473,23 @@ using AllTypes = TypeList<
     VersionedTextDocumentIdentifier,
     WatchKind,
     WillSaveTextDocumentParams,
+    WindowClientCapabilities,
     WorkDoneProgressBegin,
     WorkDoneProgressCancelParams,
     WorkDoneProgressEnd,
     WorkDoneProgressReport,
+    WorkspaceClientCapabilities,
     WorkspaceDiagnosticReport,
     WorkspaceDocumentDiagnosticReport,
     WorkspaceEdit,
+    WorkspaceEditClientCapabilities,
     WorkspaceFolder,
     WorkspaceFoldersChangeEvent,
     WorkspaceFoldersInitializeParams,
+    WorkspaceFoldersServerCapabilities,
     WorkspaceFullDocumentDiagnosticReport,
+    WorkspaceOptions,
+    WorkspaceSymbolClientCapabilities,
     WorkspaceUnchangedDocumentDiagnosticReport>;
 
 }  // namespace corvane
