@@ -1,9 +1,15 @@
 // Properties every generated type must have, checked on random values built from the
 // types' own field tables: JSON round trips, toEncoding agrees with toJSON, equality,
 // order and hash agree, max/min pick the documented argument, the generic view round trips.
+// The checks are instantiated for every type, which is heavy: each property_test_<n>.cpp
+// takes one part of the types (checkPart<n, parts>), so the parts compile in parallel and
+// none needs much memory.
+#pragma once
+
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 
 #include "Language/LSP/Protocol/Types.hpp"
 #include "likeness.hpp"
@@ -218,12 +224,7 @@ void checkType() {
     EXPECT_TRUE(listFromText.value() == decodedList.value());
 }
 
-template <class... T>
-void checkAll(TypeList<T...>) { (checkType<T>(), ...); }
-
 }  // namespace
-
-TEST(Properties, EveryTypeOnRandomValues) { checkAll(AllTypes{}); }
 
 // ---- the union decoder's choice -------------------------------------------------------------
 //
@@ -300,9 +301,23 @@ void checkUnionsOf() {
     }
 }
 
-template <class... T>
-void checkAllUnions(TypeList<T...>) { (checkUnionsOf<T>(), ...); }
+// Both checks for the types whose place in AllTypes is Part modulo Parts.
+template <std::size_t Part, std::size_t Parts, std::size_t I, class T>
+void checkIfInPart() {
+    if constexpr (I % Parts == Part) {
+        checkType<T>();
+        checkUnionsOf<T>();
+    }
+}
+
+template <std::size_t Part, std::size_t Parts, class... T, std::size_t... I>
+void checkPart(TypeList<T...>, std::index_sequence<I...>) {
+    (checkIfInPart<Part, Parts, I, T>(), ...);
+}
+
+template <std::size_t Part, std::size_t Parts, class... T>
+void checkPart(TypeList<T...> types) {
+    checkPart<Part, Parts>(types, std::index_sequence_for<T...>{});
+}
 
 }  // namespace
-
-TEST(Properties, UnionDecodingPrefersTheAlternativeThatKeepsTheInput) { checkAllUnions(AllTypes{}); }
