@@ -8,16 +8,24 @@
 #include "Language/LSP/Protocol/Internal/Types/CancelParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ChangeAnnotation.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ChangeAnnotationIdentifier.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ClientFoldingRangeKindOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ClientFoldingRangeOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ClientInfo.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ClientSymbolKindOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ClientSymbolResolveOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ClientSymbolTagOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CodeActionKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CodeActionTriggerKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/Color.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ColorInformation.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ColorPresentation.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CompletionItemKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CompletionTriggerKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ConfigurationItem.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ConfigurationParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CreateFile.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CreateFileOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DefinitionLink.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DeleteFile.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DeleteFileOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DeleteFilesParams.hpp"
@@ -29,8 +37,12 @@
 #include "Language/LSP/Protocol/Internal/Types/DidCloseTextDocumentParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DidSaveTextDocumentParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DocumentFilter.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DocumentHighlight.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DocumentHighlightKind.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DocumentLink.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DocumentSelector.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DocumentSymbolClientCapabilities.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DocumentSymbolOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FailureHandlingKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FileChangeType.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FileDelete.hpp"
@@ -40,6 +52,7 @@
 #include "Language/LSP/Protocol/Internal/Types/FileOperationPatternOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FileRename.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FileSystemWatcher.hpp"
+#include "Language/LSP/Protocol/Internal/Types/FoldingRangeClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FoldingRangeKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/GlobPattern.hpp"
 #include "Language/LSP/Protocol/Internal/Types/InitializedParams.hpp"
@@ -47,8 +60,10 @@
 #include "Language/LSP/Protocol/Internal/Types/InsertTextFormat.hpp"
 #include "Language/LSP/Protocol/Internal/Types/LSPErrorCodes.hpp"
 #include "Language/LSP/Protocol/Internal/Types/LanguageKind.hpp"
+#include "Language/LSP/Protocol/Internal/Types/LinkedEditingRanges.hpp"
 #include "Language/LSP/Protocol/Internal/Types/Location.hpp"
 #include "Language/LSP/Protocol/Internal/Types/LocationLink.hpp"
+#include "Language/LSP/Protocol/Internal/Types/LocationUriOnly.hpp"
 #include "Language/LSP/Protocol/Internal/Types/LogMessageParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/MarkedString.hpp"
 #include "Language/LSP/Protocol/Internal/Types/MarkedStringWithLanguage.hpp"
@@ -56,6 +71,7 @@
 #include "Language/LSP/Protocol/Internal/Types/MarkupKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/MessageActionItem.hpp"
 #include "Language/LSP/Protocol/Internal/Types/MessageType.hpp"
+#include "Language/LSP/Protocol/Internal/Types/Moniker.hpp"
 #include "Language/LSP/Protocol/Internal/Types/MonikerKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/NotebookCellKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/NotebookCellLanguage.hpp"
@@ -83,6 +99,7 @@
 #include "Language/LSP/Protocol/Internal/Types/RenameFilesParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ResourceOperation.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ResourceOperationKind.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SelectionRange.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SemanticTokenModifiers.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SemanticTokenTypes.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SetTraceParams.hpp"
@@ -123,6 +140,8 @@
 #include "Language/LSP/Protocol/Internal/Types/WorkspaceFolder.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WorkspaceFoldersChangeEvent.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WorkspaceFoldersInitializeParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/WorkspaceSymbolClientCapabilities.hpp"
+#include "Language/LSP/Protocol/Internal/Types/WorkspaceSymbolParams.hpp"
 
 namespace corvane {
 
@@ -136,16 +155,24 @@ using AllTypes = TypeList<
     CancelParams,
     ChangeAnnotation,
     ChangeAnnotationIdentifier,
+    ClientFoldingRangeKindOptions,
+    ClientFoldingRangeOptions,
     ClientInfo,
+    ClientSymbolKindOptions,
+    ClientSymbolResolveOptions,
+    ClientSymbolTagOptions,
     CodeActionKind,
     CodeActionTriggerKind,
     Color,
+    ColorInformation,
+    ColorPresentation,
     CompletionItemKind,
     CompletionTriggerKind,
     ConfigurationItem,
     ConfigurationParams,
     CreateFile,
     CreateFileOptions,
+    DefinitionLink,
     DeleteFile,
     DeleteFileOptions,
     DeleteFilesParams,
@@ -157,8 +184,12 @@ using AllTypes = TypeList<
     DidCloseTextDocumentParams,
     DidSaveTextDocumentParams,
     DocumentFilter,
+    DocumentHighlight,
     DocumentHighlightKind,
+    DocumentLink,
     DocumentSelector,
+    DocumentSymbolClientCapabilities,
+    DocumentSymbolOptions,
     FailureHandlingKind,
     FileChangeType,
     FileDelete,
@@ -168,6 +199,7 @@ using AllTypes = TypeList<
     FileOperationPatternOptions,
     FileRename,
     FileSystemWatcher,
+    FoldingRangeClientCapabilities,
     FoldingRangeKind,
     GlobPattern,
     InitializedParams,
@@ -175,8 +207,10 @@ using AllTypes = TypeList<
     InsertTextFormat,
     LSPErrorCodes,
     LanguageKind,
+    LinkedEditingRanges,
     Location,
     LocationLink,
+    LocationUriOnly,
     LogMessageParams,
     MarkedString,
     MarkedStringWithLanguage,
@@ -184,6 +218,7 @@ using AllTypes = TypeList<
     MarkupKind,
     MessageActionItem,
     MessageType,
+    Moniker,
     MonikerKind,
     NotebookCellKind,
     NotebookCellLanguage,
@@ -211,6 +246,7 @@ using AllTypes = TypeList<
     RenameFilesParams,
     ResourceOperation,
     ResourceOperationKind,
+    SelectionRange,
     SemanticTokenModifiers,
     SemanticTokenTypes,
     SetTraceParams,
@@ -250,6 +286,8 @@ using AllTypes = TypeList<
     WorkspaceEdit,
     WorkspaceFolder,
     WorkspaceFoldersChangeEvent,
-    WorkspaceFoldersInitializeParams>;
+    WorkspaceFoldersInitializeParams,
+    WorkspaceSymbolClientCapabilities,
+    WorkspaceSymbolParams>;
 
 }  // namespace corvane
