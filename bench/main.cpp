@@ -167,6 +167,9 @@ int main(int argc, char** argv) {
         if (type == "WorkspaceEdit") registerMessage<WorkspaceEdit>(i);
         else if (type == "DidChangeTextDocumentParams") registerMessage<DidChangeTextDocumentParams>(i);
         else if (type == "[TextEdit]") registerMessage<std::vector<TextEdit>>(i);
+        else if (type == "[DocumentHighlight]") registerMessage<std::vector<DocumentHighlight>>(i);
+        else if (type == "[DocumentLink]") registerMessage<std::vector<DocumentLink>>(i);
+        else if (type == "[SelectionRange]") registerMessage<std::vector<SelectionRange>>(i);
     }
     benchmark::Initialize(&argc, argv);
     Collector collector;

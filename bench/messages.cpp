@@ -109,5 +109,7 @@ Message textEdits() {
 }  // namespace
 
 std::vector<Message> buildMessages() {
-    return {renameEdit(), documentChangesEdit(), wholeDocumentChange(), rangeChanges(), textEdits()};
+    std::vector<Message> all{renameEdit(), documentChangesEdit(), wholeDocumentChange(), rangeChanges(), textEdits()};
+    for (Message& m : resultMessages()) all.push_back(std::move(m));
+    return all;
 }

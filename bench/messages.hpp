@@ -11,3 +11,5 @@ struct Message {
 };
 
 std::vector<Message> buildMessages();
+// Results of language features (messages_results.cpp).
+std::vector<Message> resultMessages();
