@@ -173,6 +173,9 @@ int main(int argc, char** argv) {
         else if (type == "SemanticTokens") registerMessage<SemanticTokens>(i);
         else if (type == "SemanticTokensDelta") registerMessage<SemanticTokensDelta>(i);
         else if (type == "[WorkspaceClientCapabilities]") registerMessage<std::vector<WorkspaceClientCapabilities>>(i);
+        else if (type == "[DocumentHighlight]") registerMessage<std::vector<DocumentHighlight>>(i);
+        else if (type == "[DocumentLink]") registerMessage<std::vector<DocumentLink>>(i);
+        else if (type == "[SelectionRange]") registerMessage<std::vector<SelectionRange>>(i);
     }
     benchmark::Initialize(&argc, argv);
     Collector collector;

@@ -115,5 +115,6 @@ std::vector<Message> buildMessages() {
     all.push_back(semanticTokensBigFile());
     all.push_back(semanticTokensDelta());
     all.push_back(workspaceCapabilitiesList());
+    for (Message& m : resultMessages()) all.push_back(std::move(m));
     return all;
 }

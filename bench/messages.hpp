@@ -19,3 +19,5 @@ Message signatureHelpMessage();  // messages_completion.cpp
 Message semanticTokensBigFile();
 Message semanticTokensDelta();
 Message workspaceCapabilitiesList();  // messages_capabilities.cpp
+// Results of language features (messages_results.cpp).
+std::vector<Message> resultMessages();

@@ -128,6 +128,13 @@ template <class K, class V>
 struct IsMap<std::map<K, V>> : std::true_type {};
 
 template <class T>
+struct IsIndirect : std::false_type {};
+template <class T>
+struct IsIndirect<Indirect<T>> : std::true_type {
+    using Held = T;
+};
+
+template <class T>
 Value shape(Source& s, int depth);
 
 template <class T>
@@ -206,6 +213,7 @@ Value shape(Source& s, int depth) {
         else if constexpr (std::is_same_v<T, Empty>) return Value(JsonObject());
         else if constexpr (IsLit<T>::value) return Value(T::text);
         else if constexpr (core::IsOptional<T>::value) return s.pick(2) == 0 ? Value() : shape<typename T::value_type>(s, depth);
+        else if constexpr (IsIndirect<T>::value) return shape<typename IsIndirect<T>::Held>(s, depth);
         else if constexpr (IsMap<T>::value) {
             JsonObject o;
             for (std::size_t n = depth > 6 ? 0 : s.pick(3); n > 0; --n)

@@ -140,6 +140,12 @@ struct Gen<Or<A, B>> {
     }
 };
 
+// A record's link to another of its type (a selection range's parent).
+template <class T>
+struct Gen<Indirect<T>> {
+    static Indirect<T> make(Rng& r, int d) { return Indirect<T>(arbitrary<T>(r, d + 1)); }
+};
+
 // Generated types, from their descriptions.
 template <class T>
 struct Gen {

@@ -160,12 +160,20 @@ def check_entry(e, types):
     refs = set()
     if kind == "record":
         seen = set()
-        for f in e["fields"]:
+        for i, f in enumerate(e["fields"]):
             f["tree"] = Parser(f["type"]).parse()
             named_types(f["tree"], refs)
             if f["json"] in seen:
                 raise SchemaError(f"{name}: member {f['json']!r} twice")
             seen.add(f["json"])
+            if name in named_types(f["tree"], set()):
+                # A record may hold another of its own type, as the optional last field: a
+                # chain (a selection range and its parent), held through Indirect.
+                if f["tree"] != ("named", name) or not f.get("optional") or i != len(e["fields"]) - 1:
+                    raise SchemaError(f"{name}: a field of its own type must be the optional last field, "
+                                      f"of exactly that type ({f['name']})")
+                f["link"] = True
+                e["chain"] = True
     elif kind == "wrapper":
         e["tree"] = Parser(e["type"]).parse()
         named_types(e["tree"], refs)
@@ -212,6 +220,8 @@ def record_header(e):
     body = []
     for f in fields:
         t = cpp_type(f["tree"])
+        if f.get("link"):
+            t = f"Indirect<{t}>"
         if f.get("optional"):
             t = f"std::optional<{t}>"
         body.append(f"    {t} {f['name']}{{}};")
@@ -297,6 +307,7 @@ def header_text(e):
         + "#pragma once\n\n"
         + '#include "Language/LSP/Protocol/Core/Operations.hpp"\n'
         + '#include "Language/LSP/Protocol/Types/Common.hpp"\n'
+        + ('#include "Language/LSP/Protocol/Types/Indirect.hpp"\n' if e.get("chain") else "")
         + includes(e)
         + "\nnamespace corvane {\n\n"
         + doc_comment(e)

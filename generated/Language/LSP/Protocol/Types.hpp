@@ -13,6 +13,8 @@
 #include "Language/LSP/Protocol/Internal/Types/ClientCodeActionLiteralOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ClientCompletionItemOptionsKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ClientDiagnosticsTagOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ClientFoldingRangeKindOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ClientFoldingRangeOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ClientInfo.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ClientInlayHintResolveOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ClientSemanticTokensRequestFullDelta.hpp"
@@ -30,6 +32,8 @@
 #include "Language/LSP/Protocol/Internal/Types/CodeDescription.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CodeLensWorkspaceClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/Color.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ColorInformation.hpp"
+#include "Language/LSP/Protocol/Internal/Types/ColorPresentation.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CompletionContext.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CompletionItemKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CompletionItemLabelDetails.hpp"
@@ -42,6 +46,7 @@
 #include "Language/LSP/Protocol/Internal/Types/ConfigurationParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CreateFile.hpp"
 #include "Language/LSP/Protocol/Internal/Types/CreateFileOptions.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DefinitionLink.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DeleteFile.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DeleteFileOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DeleteFilesParams.hpp"
@@ -70,11 +75,15 @@
 #include "Language/LSP/Protocol/Internal/Types/DocumentDiagnosticReportPartialResult.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DocumentFilter.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DocumentFormattingParams.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DocumentHighlight.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DocumentHighlightKind.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DocumentLink.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DocumentOnTypeFormattingOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DocumentOnTypeFormattingParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DocumentOnTypeFormattingRegistrationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/DocumentSelector.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DocumentSymbolClientCapabilities.hpp"
+#include "Language/LSP/Protocol/Internal/Types/DocumentSymbolOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/EditRangeWithInsertReplace.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ExecuteCommandClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ExecuteCommandOptions.hpp"
@@ -92,6 +101,7 @@
 #include "Language/LSP/Protocol/Internal/Types/FileOperationRegistrationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FileRename.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FileSystemWatcher.hpp"
+#include "Language/LSP/Protocol/Internal/Types/FoldingRangeClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FoldingRangeKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FormattingOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/FullDocumentDiagnosticReport.hpp"
@@ -112,8 +122,10 @@
 #include "Language/LSP/Protocol/Internal/Types/InsertTextFormat.hpp"
 #include "Language/LSP/Protocol/Internal/Types/LSPErrorCodes.hpp"
 #include "Language/LSP/Protocol/Internal/Types/LanguageKind.hpp"
+#include "Language/LSP/Protocol/Internal/Types/LinkedEditingRanges.hpp"
 #include "Language/LSP/Protocol/Internal/Types/Location.hpp"
 #include "Language/LSP/Protocol/Internal/Types/LocationLink.hpp"
+#include "Language/LSP/Protocol/Internal/Types/LocationUriOnly.hpp"
 #include "Language/LSP/Protocol/Internal/Types/LogMessageParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/MarkdownClientCapabilities.hpp"
 #include "Language/LSP/Protocol/Internal/Types/MarkedString.hpp"
@@ -122,6 +134,7 @@
 #include "Language/LSP/Protocol/Internal/Types/MarkupKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/MessageActionItem.hpp"
 #include "Language/LSP/Protocol/Internal/Types/MessageType.hpp"
+#include "Language/LSP/Protocol/Internal/Types/Moniker.hpp"
 #include "Language/LSP/Protocol/Internal/Types/MonikerKind.hpp"
 #include "Language/LSP/Protocol/Internal/Types/NotebookCell.hpp"
 #include "Language/LSP/Protocol/Internal/Types/NotebookCellArrayChange.hpp"
@@ -170,6 +183,7 @@
 #include "Language/LSP/Protocol/Internal/Types/RenameRegistrationOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ResourceOperation.hpp"
 #include "Language/LSP/Protocol/Internal/Types/ResourceOperationKind.hpp"
+#include "Language/LSP/Protocol/Internal/Types/SelectionRange.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SemanticTokenModifiers.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SemanticTokenTypes.hpp"
 #include "Language/LSP/Protocol/Internal/Types/SemanticTokens.hpp"
@@ -242,6 +256,7 @@
 #include "Language/LSP/Protocol/Internal/Types/WorkspaceFullDocumentDiagnosticReport.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WorkspaceOptions.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WorkspaceSymbolClientCapabilities.hpp"
+#include "Language/LSP/Protocol/Internal/Types/WorkspaceSymbolParams.hpp"
 #include "Language/LSP/Protocol/Internal/Types/WorkspaceUnchangedDocumentDiagnosticReport.hpp"
 
 namespace corvane {
@@ -261,6 +276,8 @@ using AllTypes = TypeList<
     ClientCodeActionLiteralOptions,
     ClientCompletionItemOptionsKind,
     ClientDiagnosticsTagOptions,
+    ClientFoldingRangeKindOptions,
+    ClientFoldingRangeOptions,
     ClientInfo,
     ClientInlayHintResolveOptions,
     ClientSemanticTokensRequestFullDelta,
@@ -278,6 +295,8 @@ using AllTypes = TypeList<
     CodeDescription,
     CodeLensWorkspaceClientCapabilities,
     Color,
+    ColorInformation,
+    ColorPresentation,
     CompletionContext,
     CompletionItemKind,
     CompletionItemLabelDetails,
@@ -290,6 +309,7 @@ using AllTypes = TypeList<
     ConfigurationParams,
     CreateFile,
     CreateFileOptions,
+    DefinitionLink,
     DeleteFile,
     DeleteFileOptions,
     DeleteFilesParams,
@@ -318,11 +338,15 @@ using AllTypes = TypeList<
     DocumentDiagnosticReportPartialResult,
     DocumentFilter,
     DocumentFormattingParams,
+    DocumentHighlight,
     DocumentHighlightKind,
+    DocumentLink,
     DocumentOnTypeFormattingOptions,
     DocumentOnTypeFormattingParams,
     DocumentOnTypeFormattingRegistrationOptions,
     DocumentSelector,
+    DocumentSymbolClientCapabilities,
+    DocumentSymbolOptions,
     EditRangeWithInsertReplace,
     ExecuteCommandClientCapabilities,
     ExecuteCommandOptions,
@@ -340,6 +364,7 @@ using AllTypes = TypeList<
     FileOperationRegistrationOptions,
     FileRename,
     FileSystemWatcher,
+    FoldingRangeClientCapabilities,
     FoldingRangeKind,
     FormattingOptions,
     FullDocumentDiagnosticReport,
@@ -360,8 +385,10 @@ using AllTypes = TypeList<
     InsertTextFormat,
     LSPErrorCodes,
     LanguageKind,
+    LinkedEditingRanges,
     Location,
     LocationLink,
+    LocationUriOnly,
     LogMessageParams,
     MarkdownClientCapabilities,
     MarkedString,
@@ -370,6 +397,7 @@ using AllTypes = TypeList<
     MarkupKind,
     MessageActionItem,
     MessageType,
+    Moniker,
     MonikerKind,
     NotebookCell,
     NotebookCellArrayChange,
@@ -418,6 +446,7 @@ using AllTypes = TypeList<
     RenameRegistrationOptions,
     ResourceOperation,
     ResourceOperationKind,
+    SelectionRange,
     SemanticTokenModifiers,
     SemanticTokenTypes,
     SemanticTokens,
@@ -490,6 +519,7 @@ using AllTypes = TypeList<
     WorkspaceFullDocumentDiagnosticReport,
     WorkspaceOptions,
     WorkspaceSymbolClientCapabilities,
+    WorkspaceSymbolParams,
     WorkspaceUnchangedDocumentDiagnosticReport>;
 
 }  // namespace corvane

@@ -64,8 +64,10 @@ bool integerIn(const json::Number& n, I& out, std::string_view what, Decoder& d)
 bool decodeInt32(const json::Number& n, Int32& out, Decoder& d) { return integerIn(n, out, "Int32", d); }
 bool decodeUInt(const json::Number& n, UInt& out, Decoder& d) { return integerIn(n, out, "UInt", d); }
 
+// JSON has no NaN or infinity: such a component (only code can make one) is written as null,
+// in the value tree as in the text.
 Value encodeFloat(Float x) {
-    if (!std::isfinite(x)) return Value(static_cast<double>(x));
+    if (!std::isfinite(x)) return Value();
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, x);
     return Value(std::strtod(std::string(buf, r.ptr).c_str(), nullptr));

@@ -20,6 +20,7 @@
 #include "Language/LSP/Protocol/Json/Decode.hpp"
 #include "Language/LSP/Protocol/Json/Value.hpp"
 #include "Language/LSP/Protocol/Types/Common.hpp"
+#include "Language/LSP/Protocol/Types/Indirect.hpp"
 
 namespace corvane {
 
@@ -169,8 +170,10 @@ struct Codec<UInt> {
 };
 
 // Single-precision floats (colour components). The JSON number is the shortest decimal
-// that reads back as the same float, so 0.1f is written 0.1. Equality treats -0 and 0 as
-// equal and every NaN as equal to every other, so that equality, order and hash agree.
+// that reads back as the same float, so 0.1f is written 0.1; a NaN or an infinity, which JSON
+// has not, is written as null. Floats compare as floats (-0 equals 0), except that every NaN
+// equals every other and orders after every number: equality is reflexive, the order total
+// and consistent with it, and equal floats hash alike.
 Value encodeFloat(Float x);
 void renderFloat(std::string& out, int prec, Float x);
 bool decodeFloat(const json::Number& n, Float& out, Decoder& d);
@@ -307,6 +310,21 @@ struct Codec<std::optional<T>> {
     static std::uint64_t hash(std::uint64_t s, const std::optional<T>& x) {
         return x ? Codec<T>::hash(hashing::mix(s, hashing::presentMark), *x) : hashing::mix(s, 0);
     }
+};
+
+// A value held through Indirect is that value. (A record's link to another of its own type
+// is never read through here: the record operations walk such chains in a loop.)
+template <class T>
+struct Codec<Indirect<T>> {
+    static constexpr bool admitsNull = Codec<T>::admitsNull;
+    static Value encode(const Indirect<T>& x) { return Codec<T>::encode(*x); }
+    static void write(Writer& out, const Indirect<T>& x) { Codec<T>::write(out, *x); }
+    template <class N>
+    static bool decode(N v, Indirect<T>& out, Decoder& d) { return Codec<T>::decode(v, *out, d); }
+    static void render(std::string& out, int prec, const Indirect<T>& x) { Codec<T>::render(out, prec, *x); }
+    static bool equal(const Indirect<T>& a, const Indirect<T>& b) { return Codec<T>::equal(*a, *b); }
+    static std::strong_ordering order(const Indirect<T>& a, const Indirect<T>& b) { return Codec<T>::order(*a, *b); }
+    static std::uint64_t hash(std::uint64_t s, const Indirect<T>& x) { return Codec<T>::hash(s, *x); }
 };
 
 template <class T>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -20,6 +21,23 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 template <class T>
 inline constexpr std::size_t fieldCount = std::tuple_size_v<std::remove_const_t<decltype(Meta<T>::fields)>>;
 
+// The operations of a chain, a record whose last field holds another of its own type (see
+// Types/Indirect.hpp); the record operations below hand chains to them.
+template <class T>
+Value chainToJSON(const T& x);
+template <class T>
+void chainWrite(Writer& out, const T& x);
+template <class T, class N>
+bool chainDecode(N v, T& out, Decoder& d);
+template <class T>
+void chainRender(std::string& out, int prec, const T& x);
+template <class T>
+bool chainEqual(const T& a, const T& b);
+template <class T>
+std::strong_ordering chainOrder(const T& a, const T& b);
+template <class T>
+std::uint64_t chainHash(std::uint64_t s, const T& x);
+
 // Calls f on each field in declaration order.
 template <class T, class F>
 void forEachField(F&& f) {
@@ -34,20 +52,28 @@ void forEachFieldByKey(F&& f) {
     }(std::make_index_sequence<fieldCount<T>>{});
 }
 
+// Adds the member of one field of x, if it is there.
+template <class T, class Field>
+void encodeMember(std::vector<json::Member>& members, const Field& field, const T& x) {
+    using F = typename Field::Type;
+    const F& v = x.*field.member;
+    if constexpr (IsOptional<F>::value) {
+        if (v) members.emplace_back(field.key, Codec<typename F::value_type>::encode(*v));
+    } else {
+        members.emplace_back(field.key, Codec<F>::encode(v));
+    }
+}
+
 template <class T>
 Value recordToJSON(const T& x) {
-    std::vector<json::Member> members;
-    members.reserve(fieldCount<T>);
-    forEachFieldByKey<T>([&](const auto& field) {
-        using F = typename std::remove_cvref_t<decltype(field)>::Type;
-        const F& v = x.*field.member;
-        if constexpr (IsOptional<F>::value) {
-            if (v) members.emplace_back(field.key, Codec<typename F::value_type>::encode(*v));
-        } else {
-            members.emplace_back(field.key, Codec<F>::encode(v));
-        }
-    });
-    return Value(JsonObject::fromSorted(std::move(members)));
+    if constexpr (isChain<T>) {
+        return chainToJSON(x);
+    } else {
+        std::vector<json::Member> members;
+        members.reserve(fieldCount<T>);
+        forEachFieldByKey<T>([&](const auto& field) { encodeMember(members, field, x); });
+        return Value(JsonObject::fromSorted(std::move(members)));
+    }
 }
 
 // The fields' JSON member names in declaration order.
@@ -108,12 +134,16 @@ void writeMember(Writer& out, const T& x, bool& first) {
 // Writes the same text as writing recordToJSON, without building the object.
 template <class T>
 void recordWrite(Writer& out, const T& x) {
-    out.put('{');
-    bool first = true;
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
-        (writeMember<T, Meta<T>::keyOrder[I]>(out, x, first), ...);
-    }(std::make_index_sequence<fieldCount<T>>{});
-    out.put('}');
+    if constexpr (isChain<T>) {
+        chainWrite(out, x);
+    } else {
+        out.put('{');
+        bool first = true;
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (writeMember<T, Meta<T>::keyOrder[I]>(out, x, first), ...);
+        }(std::make_index_sequence<fieldCount<T>>{});
+        out.put('}');
+    }
 }
 
 // Whether two member names are the same: lengths first, then bytes (names are short).
@@ -183,8 +213,9 @@ bool readField(const Field& field, const std::optional<N>& member, T& out, Decod
 // The plain reading: takes the object's members in one pass (of repeated keys the last one
 // counts, as in a JSON object), then decodes the fields in declaration order, so the first
 // failure reported is that of the first field that fails.
+// A chain's link is not read: its member is handed back in `link`, for chainDecode.
 template <class T, class N>
-bool readFieldsInDeclarationOrder(N v, T& out, Decoder& d, std::size_t& unchanged) {
+bool readFieldsInDeclarationOrder(N v, T& out, Decoder& d, std::size_t& unchanged, std::optional<N>* link = nullptr) {
     std::array<std::optional<N>, fieldCount<T>> members{};
     std::size_t next = 0;
     v.forEachMember([&](std::string_view key, N member) {
@@ -193,9 +224,16 @@ bool readFieldsInDeclarationOrder(N v, T& out, Decoder& d, std::size_t& unchange
         else d.lose();
         return true;
     });
-    return [&]<std::size_t... I>(std::index_sequence<I...>) {
-        return (readField(std::get<I>(Meta<T>::fields), members[I], out, d, unchanged) && ...);
-    }(std::make_index_sequence<fieldCount<T>>{});
+    if constexpr (isChain<T>) {
+        *link = members[linkIndex<T>];
+        return [&]<std::size_t... I>(std::index_sequence<I...>) {
+            return (readField(std::get<I>(Meta<T>::fields), members[I], out, d, unchanged) && ...);
+        }(std::make_index_sequence<linkIndex<T>>{});
+    } else {
+        return [&]<std::size_t... I>(std::index_sequence<I...>) {
+            return (readField(std::get<I>(Meta<T>::fields), members[I], out, d, unchanged) && ...);
+        }(std::make_index_sequence<fieldCount<T>>{});
+    }
 }
 
 // The fast reading: each member is decoded into its field as it comes, then the fields no
@@ -203,7 +241,8 @@ bool readFieldsInDeclarationOrder(N v, T& out, Decoder& d, std::size_t& unchange
 // gives unless a key repeats or a member fails to decode; then it stops and says so (retry),
 // and the plain reading decides.
 template <class T, class N>
-bool readFieldsInMemberOrder(N v, T& out, Decoder& d, std::size_t& unchanged, bool& retry) {
+bool readFieldsInMemberOrder(N v, T& out, Decoder& d, std::size_t& unchanged, bool& retry,
+                             std::optional<N>* link = nullptr) {
     std::array<bool, fieldCount<T>> seen{};
     std::size_t next = 0;
     const bool ok = v.forEachMember([&](std::string_view key, N member) {
@@ -217,37 +256,50 @@ bool readFieldsInMemberOrder(N v, T& out, Decoder& d, std::size_t& unchanged, bo
             return false;
         }
         seen[i] = true;
+        if constexpr (isChain<T>) {
+            if (i == linkIndex<T>) {
+                *link = member;
+                return true;
+            }
+        }
         const bool read = [&]<std::size_t... I>(std::index_sequence<I...>) {
             return ((i != I || readField(std::get<I>(Meta<T>::fields), std::optional<N>(member), out, d, unchanged)) && ...);
         }(std::make_index_sequence<fieldCount<T>>{});
         if (!read) retry = true;
         return read;
     });
+    constexpr std::size_t read = isChain<T> ? linkIndex<T> : fieldCount<T>;
     return ok && [&]<std::size_t... I>(std::index_sequence<I...>) {
         return ((seen[I] || readField(std::get<I>(Meta<T>::fields), std::optional<N>(), out, d, unchanged)) && ...);
-    }(std::make_index_sequence<fieldCount<T>>{});
+    }(std::make_index_sequence<read>{});
 }
 
 // Members no field takes are dropped, a loss.
 template <class T, class N>
 bool recordDecode(N v, T& out, Decoder& d) {
-    if (!v.isObject()) return d.failMismatch(Meta<T>::name, "Object", v.kind());
-    const std::size_t losses = d.losses;
-    std::size_t unchanged = 0;
-    bool retry = false;
-    bool ok = readFieldsInMemberOrder(v, out, d, unchanged, retry);
-    if (retry) {
-        d.losses = losses;
-        unchanged = 0;
-        ok = readFieldsInDeclarationOrder(v, out, d, unchanged);
+    if constexpr (isChain<T>) {
+        return chainDecode(v, out, d);
+    } else {
+        if (!v.isObject()) return d.failMismatch(Meta<T>::name, "Object", v.kind());
+        const std::size_t losses = d.losses;
+        std::size_t unchanged = 0;
+        bool retry = false;
+        bool ok = readFieldsInMemberOrder(v, out, d, unchanged, retry);
+        if (retry) {
+            d.losses = losses;
+            unchanged = 0;
+            ok = readFieldsInDeclarationOrder(v, out, d, unchanged);
+        }
+        d.kept = unchanged;
+        return ok;
     }
-    d.kept = unchanged;
-    return ok;
 }
 
 template <class T>
 void recordRender(std::string& out, int prec, const T& x) {
-    if constexpr (fieldCount<T> == 0) {
+    if constexpr (isChain<T>) {
+        chainRender(out, prec, x);
+    } else if constexpr (fieldCount<T> == 0) {
         out += Meta<T>::name;  // a record without fields is just its name, never parenthesised
     } else {
         parenthesised(out, prec >= 11, [&] {
@@ -269,36 +321,259 @@ void recordRender(std::string& out, int prec, const T& x) {
 
 template <class T>
 bool recordEqual(const T& a, const T& b) {
-    return std::apply(
-        [&](const auto&... field) {
-            return (Codec<typename std::remove_cvref_t<decltype(field)>::Type>::equal(a.*field.member, b.*field.member) && ...);
-        },
-        Meta<T>::fields);
+    if constexpr (isChain<T>) {
+        return chainEqual(a, b);
+    } else {
+        return std::apply(
+            [&](const auto&... field) {
+                return (Codec<typename std::remove_cvref_t<decltype(field)>::Type>::equal(a.*field.member, b.*field.member) && ...);
+            },
+            Meta<T>::fields);
+    }
 }
 
 template <class T>
 std::strong_ordering recordOrder(const T& a, const T& b) {
-    std::strong_ordering result = std::strong_ordering::equal;
-    std::apply(
-        [&](const auto&... field) {
-            // Stops at the first field that differs.
-            (void)(((result = Codec<typename std::remove_cvref_t<decltype(field)>::Type>::order(a.*field.member,
-                                                                                                 b.*field.member)) == 0) &&
-                   ...);
-        },
-        Meta<T>::fields);
-    return result;
+    if constexpr (isChain<T>) {
+        return chainOrder(a, b);
+    } else {
+        std::strong_ordering result = std::strong_ordering::equal;
+        std::apply(
+            [&](const auto&... field) {
+                // Stops at the first field that differs.
+                (void)(((result = Codec<typename std::remove_cvref_t<decltype(field)>::Type>::order(a.*field.member,
+                                                                                                     b.*field.member)) == 0) &&
+                       ...);
+            },
+            Meta<T>::fields);
+        return result;
+    }
 }
 
 template <class T>
 std::uint64_t recordHash(std::uint64_t s, const T& x) {
-    if constexpr (fieldCount<T> == 0) {
+    if constexpr (isChain<T>) {
+        return chainHash(s, x);
+    } else if constexpr (fieldCount<T> == 0) {
         return hashing::mix(s, 0);
     } else {
         forEachField<T>([&](const auto& field) {
             s = Codec<typename std::remove_cvref_t<decltype(field)>::Type>::hash(s, x.*field.member);
         });
         return s;
+    }
+}
+
+// ---- chains -------------------------------------------------------------------------------
+//
+// A chain (a record whose last field holds an optional value of its own type, such as a
+// selection range and its parent) is written, read, rendered, compared and hashed exactly as
+// the record operations above would do it level by level, but in a loop: a chain built in
+// code may be far deeper than the stack allows nested calls.
+
+// Applies f to each field of one level but the link, in declaration order, while f returns
+// true (the link is the last field).
+template <class T, class F>
+bool levelFieldsWhile(F&& f) {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return (f(std::get<I>(Meta<T>::fields)) && ...);
+    }(std::make_index_sequence<linkIndex<T>>{});
+}
+
+template <class T>
+inline constexpr auto& linkField = std::get<linkIndex<T>>(Meta<T>::fields);
+
+// Where the link's member comes among the members as written (sorted by name).
+template <class T>
+inline constexpr std::size_t linkPlace = [] {
+    std::size_t place = 0;
+    while (Meta<T>::keyOrder[place] != linkIndex<T>) ++place;
+    return place;
+}();
+
+template <class T>
+Value chainToJSON(const T& x) {
+    std::vector<const T*> levels;
+    for (const T* at = &x; at; at = nextLevel(*at)) levels.push_back(at);
+    // From the last level up: each level's object holds the one below it.
+    Value below;
+    for (std::size_t i = levels.size(); i-- > 0;) {
+        std::vector<json::Member> members;
+        members.reserve(fieldCount<T>);
+        forEachFieldByKey<T>([&](const auto& field) {
+            using F = typename std::remove_cvref_t<decltype(field)>::Type;
+            if constexpr (isLinkOf<T, F>) {
+                if (i + 1 < levels.size()) members.emplace_back(field.key, std::move(below));
+            } else {
+                encodeMember(members, field, *levels[i]);
+            }
+        });
+        below = Value(JsonObject::fromSorted(std::move(members)));
+    }
+    return below;
+}
+
+// Writes the members of x at the places [From, To) of the written order.
+template <class T, std::size_t From, std::size_t To>
+void writeMembersAt(Writer& out, const T& x, bool& first) {
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (writeMember<T, Meta<T>::keyOrder[From + I]>(out, x, first), ...);
+    }(std::make_index_sequence<To - From>{});
+}
+
+template <class T>
+void chainWrite(Writer& out, const T& x) {
+    constexpr std::size_t place = linkPlace<T>;
+    // Down the chain: each level's members up to the link, then the link's name, whose value
+    // is the next level; the last level is written whole.
+    std::vector<const T*> open;
+    for (const T* at = &x;;) {
+        out.put('{');
+        bool first = true;
+        writeMembersAt<T, 0, place>(out, *at, first);
+        const T* up = nextLevel(*at);
+        if (!up) {
+            writeMembersAt<T, place + 1, fieldCount<T>>(out, *at, first);
+            out.put('}');
+            break;
+        }
+        const QuotedKey& key = quotedKey<T, linkIndex<T>>;
+        out.reserve(QuotedKey::room);
+        std::memcpy(out.cursor(), key.text + first, QuotedKey::room);
+        out.advance(key.length - first);
+        open.push_back(at);
+        at = up;
+    }
+    // Back up: the members after the link, and the closing brace, of each level.
+    for (std::size_t i = open.size(); i-- > 0;) {
+        bool first = false;
+        writeMembersAt<T, place + 1, fieldCount<T>>(out, *open[i], first);
+        out.put('}');
+    }
+}
+
+// The steps "parent", "parent", ... of the decoder's path down a chain, taken back in order.
+struct ChainPath {
+    std::deque<json::Enter> steps;
+    ~ChainPath() {
+        while (!steps.empty()) steps.pop_back();
+    }
+};
+
+template <class T, class N>
+bool chainDecode(N v, T& out, Decoder& d) {
+    ChainPath path;
+    T* at = &out;
+    std::size_t topUnchanged = 0, lossesBeforeLink = 0;
+    bool topLinked = false;
+    for (std::size_t level = 0;; ++level) {
+        if (!v.isObject()) return d.failMismatch(Meta<T>::name, "Object", v.kind());
+        // One level as recordDecode reads a record, leaving the link for after its fields.
+        const std::size_t losses = d.losses;
+        std::size_t unchanged = 0;
+        bool retry = false;
+        std::optional<N> link;
+        bool ok = readFieldsInMemberOrder(v, *at, d, unchanged, retry, &link);
+        if (retry) {
+            d.losses = losses;
+            unchanged = 0;
+            link.reset();
+            ok = readFieldsInDeclarationOrder(v, *at, d, unchanged, &link);
+        }
+        if (level == 0) topUnchanged = unchanged;
+        if (!ok) {
+            d.kept = unchanged;
+            return false;
+        }
+        auto& slot = linkOf(*at);
+        if (!link || link->isNull()) {
+            // As readField takes an optional member: missing, or null (dropped: a loss).
+            if (link) d.lose();
+            slot.reset();
+            break;
+        }
+        if (level == 0) {
+            topLinked = true;
+            lossesBeforeLink = d.losses;
+        }
+        path.steps.emplace_back(d, linkField<T>.key);
+        at = &*slot.emplace();
+        v = *link;
+    }
+    // What the first level kept unchanged, its link included when nothing below was lost.
+    d.kept = topUnchanged + (topLinked && d.losses == lossesBeforeLink ? 1 : 0);
+    return true;
+}
+
+template <class T>
+void chainRender(std::string& out, int prec, const T& x) {
+    std::size_t depth = 0;
+    for (const T* at = &x;; ++depth) {
+        // A parent is rendered after "Just " at precedence 11, so in parentheses.
+        if (depth > 0 || prec >= 11) out += '(';
+        out += Meta<T>::name;
+        out += " {";
+        levelFieldsWhile<T>([&](const auto& field) {
+            using F = typename std::remove_cvref_t<decltype(field)>::Type;
+            out += field.label;
+            out += " = ";
+            Codec<F>::render(out, 0, at->*field.member);
+            out += ", ";
+            return true;
+        });
+        out += linkField<T>.label;
+        out += " = ";
+        at = nextLevel(*at);
+        if (!at) {
+            out += "Nothing";
+            break;
+        }
+        out += "Just ";
+    }
+    for (std::size_t i = depth + 1; i-- > 0;) {
+        out += '}';
+        if (i > 0 || prec >= 11) out += ')';
+    }
+}
+
+template <class T>
+bool chainEqual(const T& a, const T& b) {
+    for (const T *x = &a, *y = &b;;) {
+        const bool same = levelFieldsWhile<T>([&](const auto& field) {
+            return Codec<typename std::remove_cvref_t<decltype(field)>::Type>::equal(x->*field.member, y->*field.member);
+        });
+        if (!same) return false;
+        x = nextLevel(*x);
+        y = nextLevel(*y);
+        if (!x || !y) return !x && !y;
+    }
+}
+
+template <class T>
+std::strong_ordering chainOrder(const T& a, const T& b) {
+    for (const T *x = &a, *y = &b;;) {
+        std::strong_ordering result = std::strong_ordering::equal;
+        levelFieldsWhile<T>([&](const auto& field) {
+            result = Codec<typename std::remove_cvref_t<decltype(field)>::Type>::order(x->*field.member, y->*field.member);
+            return result == 0;
+        });
+        if (result != 0) return result;
+        x = nextLevel(*x);
+        y = nextLevel(*y);
+        if (!x || !y) return (x != nullptr) <=> (y != nullptr);  // the shorter chain first
+    }
+}
+
+template <class T>
+std::uint64_t chainHash(std::uint64_t s, const T& x) {
+    for (const T* at = &x;;) {
+        levelFieldsWhile<T>([&](const auto& field) {
+            s = Codec<typename std::remove_cvref_t<decltype(field)>::Type>::hash(s, at->*field.member);
+            return true;
+        });
+        at = nextLevel(*at);
+        if (!at) return hashing::mix(s, 0);
+        s = hashing::mix(s, hashing::presentMark);
     }
 }
 
