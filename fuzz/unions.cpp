@@ -4,6 +4,8 @@
 //  - the JSON of a value decodes to a value with that same JSON, so when one alternative of
 //    a union reproduces every member of the input, the decoded union keeps all of them;
 //  - a union keeps at least as many of the input's members as either alternative alone;
+//  - a union chooses, or fails, as the rule worked out from JSON says (tests/likeness.hpp):
+//    one alternative failing under a member that the other drops makes it fail;
 //  - an optional member given null is absent, unless its type admits null, where it is
 //    present and holds null.
 #include <cstddef>
@@ -51,6 +53,36 @@ void keepsTheBestAlternative(const Value& input, const Value& encoded) {
     }
 }
 
+// The union's outcome (of T, or of the union a wrapper T holds) is the reference's.
+template <class T>
+void followsTheRule(const Value& input) {
+    if constexpr (IsOr<T>::value) {
+        using A = typename T::Left;
+        using B = typename T::Right;
+        using reference::Choice;
+        auto alone = [&]<class X>(const Result<X>& r) -> reference::Alone {
+            if (r) return {core::Codec<X>::encode(r.value()), {}};
+            return {std::nullopt, r.failure().path};
+        };
+        const Result<A> a = parseJSON<A>(input);
+        const Result<B> b = parseJSON<B>(input);
+        const Result<T> u = parseJSON<T>(input);
+        const Choice expected = reference::choice(input, alone(a), alone(b));
+        const std::string detail = "input:   " + json::write(input) + "\nexpected choice " +
+                                   std::to_string(static_cast<int>(expected)) + ", got " +
+                                   (u ? json::write(core::Codec<T>::encode(u.value())) : u.failure().describe());
+        switch (expected) {
+        case Choice::Left: FUZZ_REQUIRE(u && u.value().isLeft(), detail); break;
+        case Choice::Right: FUZZ_REQUIRE(u && u.value().isRight(), detail); break;
+        case Choice::Neither: FUZZ_REQUIRE(!u, detail); break;
+        case Choice::LeftsFailure: FUZZ_REQUIRE(!u && u.failure() == a.failure(), detail); break;
+        case Choice::RightsFailure: FUZZ_REQUIRE(!u && u.failure() == b.failure(), detail); break;
+        }
+    } else if constexpr (core::isWrapper<T>) {
+        followsTheRule<typename Meta<T>::Inner>(input);
+    }
+}
+
 template <class T>
 void nullOptionals(const Value& input, const T& decoded) {
     if constexpr (core::isRecord<T>) {
@@ -74,6 +106,7 @@ template <class T>
 void check(Source& s) {
     const Value input = corvane_fuzz::shape<T>(s, 0);
     const Result<T> first = parseJSON<T>(input);
+    followsTheRule<T>(input);
     if (s.clean) FUZZ_REQUIRE(first.ok(), first.failure().describe() + "\ninput: " + json::write(input));
     if (!first) return;
     const T& x = first.value();

@@ -235,15 +235,13 @@ void checkType() {
 // ---- the union decoder's choice -------------------------------------------------------------
 //
 // A union decodes as the alternative whose JSON gives the input back; failing that, the one
-// that gives back more of the input object's members, the left one on a tie. The decoder
-// tells this from what it dropped while decoding; here each alternative is decoded on its
-// own and re-encoded, and the choice is worked out from the JSON, for inputs made from
-// random values with members added, nulled and removed at some depth.
+// that gives back more of the input object's members, the left one on a tie; and it fails
+// when one alternative fails under a member that the other one drops. The decoder tells
+// this from what it dropped while decoding; here each alternative is decoded on its own and
+// re-encoded, and the choice is worked out from the JSON (tests/likeness.hpp), for inputs
+// made from random values with members added, nulled and removed at some depth.
 
 namespace {
-
-using reference::exact;
-using reference::likeness;
 
 // Adds an unknown member, nulls or removes a member, here or in a nested object.
 Value mutate(const Value& v, Rng& r, int depth = 0) {
@@ -260,9 +258,16 @@ Value mutate(const Value& v, Rng& r, int depth = 0) {
     return Value(json::Object::fromMembers(std::move(members)));
 }
 
+template <class X>
+reference::Alone alone(const Result<X>& r) {
+    if (r) return {core::Codec<X>::encode(r.value()), {}};
+    return {std::nullopt, r.failure().path};
+}
+
 template <class A, class B>
 void checkUnionChoice() {
     using U = Or<A, B>;
+    using reference::Choice;
     SCOPED_TRACE(core::typeName<U>());
     Rng r{std::mt19937_64(std::hash<std::string>{}(core::typeName<U>()))};
     for (int i = 0; i < rounds; ++i) {
@@ -270,16 +275,24 @@ void checkUnionChoice() {
         Result<A> a = parseJSON<A>(input);
         Result<B> b = parseJSON<B>(input);
         Result<U> u = parseJSON<U>(input);
-        ASSERT_EQ(u.ok(), a.ok() || b.ok()) << json::write(input);
-        if (!u.ok()) continue;
-        const std::size_t la = a ? likeness(core::Codec<A>::encode(a.value()), input) : 0;
-        const std::size_t lb = b ? likeness(core::Codec<B>::encode(b.value()), input) : 0;
-        const bool left = a.ok() && (!b.ok() || la == exact || la >= lb);
-        ASSERT_EQ(u.value().isLeft(), left) << json::write(input) << " likeness " << la << " / " << lb;
+        const Choice expected = reference::choice(input, alone(a), alone(b));
+        Result<U> fromText = decode<U>(json::write(input));
+        ASSERT_EQ(fromText.ok(), u.ok()) << json::write(input);
+        if (!u.ok()) {
+            EXPECT_EQ(fromText.failure(), u.failure());
+            ASSERT_TRUE(expected == Choice::Neither || expected == Choice::LeftsFailure || expected == Choice::RightsFailure)
+                << json::write(input) << " failed: " << u.failure().describe();
+            // Failing because of one alternative's member, the union fails as that alternative.
+            if (expected == Choice::LeftsFailure) EXPECT_EQ(u.failure(), a.failure()) << json::write(input);
+            if (expected == Choice::RightsFailure) EXPECT_EQ(u.failure(), b.failure()) << json::write(input);
+            continue;
+        }
+        ASSERT_TRUE(expected == Choice::Left || expected == Choice::Right)
+            << json::write(input) << " decoded as " << json::write(core::Codec<U>::encode(u.value()));
+        const bool left = expected == Choice::Left;
+        ASSERT_EQ(u.value().isLeft(), left) << json::write(input);
         if (left) EXPECT_TRUE(core::Codec<A>::equal(u.value().left(), a.value()));
         else EXPECT_TRUE(core::Codec<B>::equal(u.value().right(), b.value()));
-        Result<U> fromText = decode<U>(json::write(input));
-        ASSERT_TRUE(fromText.ok());
         EXPECT_TRUE(core::Codec<U>::equal(fromText.value(), u.value()));
     }
 }

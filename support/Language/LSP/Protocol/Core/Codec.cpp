@@ -26,7 +26,7 @@ namespace {
 
 // "parsing <what> failed, the number <n> <problem>"
 bool failNumber(Decoder& d, std::string_view what, const json::Number& n, std::string_view problem) {
-    if (d.quiet) return false;
+    if (d.quiet) return d.fail({});
     std::string m = "parsing ";
     m += what;
     m += " failed, the number ";

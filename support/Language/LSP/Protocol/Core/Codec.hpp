@@ -272,7 +272,7 @@ struct Codec<Lit<S>> {
     template <class N>
     static bool decode(N v, Lit<S>&, Decoder& d) {
         if (v.isString() && v.asString() == Lit<S>::text) return true;
-        if (d.quiet) return false;
+        if (d.quiet) return d.fail({});
         std::string m = "expected the text ";
         json::writeString(m, Lit<S>::text);
         m += ", but encountered ";
@@ -526,6 +526,9 @@ struct Codec<Or<A, B>> {
     // one); if neither does, the one that keeps more of the input object's members unchanged
     // wins, and the left one on a tie. Nothing is re-encoded to tell: the decoders count what
     // they drop or change (Decoder::losses, Decoder::kept).
+    // An alternative that fails because of a member (at it or below it) never loses to one
+    // that decodes only by dropping that member: the union fails with the first one's
+    // failure, so a malformed range cannot turn a partial change into a whole-document one.
     template <class N>
     static bool decode(N v, U& out, Decoder& d) {
         const bool loud = !d.quiet;
@@ -533,11 +536,16 @@ struct Codec<Or<A, B>> {
         const std::size_t lossesBefore = d.losses;
         std::optional<A> left = attempt<A>(v, d);
         const std::size_t leftLosses = d.losses - lossesBefore, leftKept = d.kept;
+        const std::optional<std::string_view> leftFailedAt = left ? std::nullopt : d.failedMember();
         std::optional<B> right;
         if (!left || leftLosses != 0) right = attempt<B>(v, d);
         const std::size_t rightLosses = d.losses - lossesBefore - leftLosses, rightKept = d.kept;
+        const std::optional<std::string_view> rightFailedAt = right || !left ? std::nullopt : d.failedMember();
         d.quiet = !loud;
-        if (!left && !right) return loud ? failBoth(v, d) : false;
+        if (!left && !right) return loud ? failBoth(v, d) : d.fail({});
+        if (leftFailedAt && rightLosses != 0 && dropped<B>(*right, *leftFailedAt))
+            return failAs<A>(v, d, *leftFailedAt);
+        if (rightFailedAt && dropped<A>(*left, *rightFailedAt)) return failAs<B>(v, d, *rightFailedAt);
 
         const bool rightWins = right && (!left || rightLosses == 0 || (v.isObject() && rightKept > leftKept));
         // The enclosing decoders see what the chosen alternative lost, and only that.
@@ -570,6 +578,22 @@ struct Codec<Or<A, B>> {
     }
 
 private:
+    // Whether a decoded alternative left out a member of its input (which it did not take,
+    // or took as absent). Asked only when another alternative failed at that member and
+    // this one lost something, so the re-encoding is rare.
+    template <class X>
+    static bool dropped(const X& x, std::string_view key) {
+        const Value written = Codec<X>::encode(x);
+        return !written.isObject() || written.asObject().find(key) == nullptr;
+    }
+    // Fails as alternative X failed, at member `key` or below: described by decoding it
+    // again when loud.
+    template <class X, class N>
+    static bool failAs(N v, Decoder& d, std::string_view key) {
+        if (d.quiet) return d.failUnder(key);
+        attempt<X>(v, d);
+        return false;
+    }
     // Neither alternative decodes: decode both again, describing their failures this time.
     template <class N>
     static bool failBoth(N v, Decoder& d) {

@@ -84,7 +84,7 @@ bool enumDecode(N v, E& out, Decoder& d) {
         out = std::move(*e);
         return true;
     }
-    if (d.quiet) return false;
+    if (d.quiet) return d.fail({});
     std::string m = "unrecognized enum value ";
     Codec<Base<E>>::render(m, 0, b);
     return d.fail(std::move(m));

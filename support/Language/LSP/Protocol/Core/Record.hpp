@@ -200,7 +200,7 @@ bool readField(const Field& field, const std::optional<N>& member, T& out, Decod
         return decodeMember(slot.emplace());
     } else {
         if (!member) {
-            if (d.quiet) return false;
+            if (d.quiet) return d.fail({});
             std::string m = "key ";
             json::writeString(m, field.key);
             m += " not found";

@@ -11,12 +11,39 @@ std::string typeMismatch(std::string_view expected, Kind found) {
 }
 
 bool Decoder::fail(std::string message) {
+    noteFailure();
     if (!quiet) failure_ = Failure{std::move(message), currentPath()};
     return false;
 }
 
+void Decoder::noteFailure() {
+    trace_.clear();
+    for (const Step* s = top_; s != nullptr; s = s->parent) trace_.push_back({s, s->key, s->isKey});
+}
+
+bool Decoder::failUnder(std::string_view key) {
+    noteFailure();
+    trace_.insert(trace_.begin(), Traced{nullptr, key, true});
+    return false;
+}
+
+std::optional<std::string_view> Decoder::failedMember() const {
+    // The traced step just inside the current one, if the failure was below it.
+    std::size_t i = 0;
+    if (top_ == nullptr) {
+        if (trace_.empty()) return std::nullopt;
+        i = trace_.size();
+    } else {
+        while (i < trace_.size() && trace_[i].step != top_) ++i;
+        if (i == trace_.size() || i == 0) return std::nullopt;
+    }
+    const Traced& below = trace_[i - 1];
+    if (!below.isKey) return std::nullopt;
+    return below.key;
+}
+
 bool Decoder::failMismatch(std::string_view what, std::string_view expected, Kind found) {
-    if (quiet) return false;
+    if (quiet) return fail({});
     std::string m = "parsing ";
     m += what;
     m += " failed, ";

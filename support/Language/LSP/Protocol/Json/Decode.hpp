@@ -115,8 +115,17 @@ public:
     void lose() { ++losses; }
 
     // While quiet, failures are noted but not described: a union trying its alternatives
-    // needs the words only when both fail, and then decodes again to get them.
+    // needs the words only when both fail (or when it fails because of one of them), and
+    // then decodes again to get them.
     bool quiet = false;
+
+    // Where the last failure happened, for a union deciding between its alternatives: the
+    // name of the member of the object being decoded here (at the current path) under which
+    // it happened, or nothing if it happened here (a missing member, a value of the wrong
+    // kind) or under an element index. Noted by every failure, quiet or not.
+    std::optional<std::string_view> failedMember() const;
+    // Fails quietly as if at member `key` of the value here (or below it).
+    bool failUnder(std::string_view key);
 
 private:
     friend class Enter;
@@ -127,8 +136,18 @@ private:
         std::size_t index;
         bool isKey;
     };
+    // A step of the last failure's path, innermost first: the step's address (to find the
+    // place a caller is at) and a copy of its name (the step itself is gone by then).
+    struct Traced {
+        const Step* step;
+        std::string_view key;
+        bool isKey;
+    };
+    void noteFailure();
+
     const Step* top_ = nullptr;
     Failure failure_;
+    std::vector<Traced> trace_;
 };
 
 // Adds a step (a member name or an element index) to the decoder's path for the length of

@@ -1,0 +1,113 @@
+// Nothing a peer sends is altered in silence: every input here either fails, saying where
+// and why, or decodes to exactly what it says.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.hpp"
+
+using namespace corvane_test;
+
+namespace {
+
+// The same outcome from text (the parser's document) and from a parsed Value.
+template <class T>
+Result<T> decodedBothWays(const std::string& text) {
+    Result<T> fromText = decode<T>(text);
+    Result<T> fromValue = parseJSON<T>(J(text));
+    EXPECT_EQ(fromText.ok(), fromValue.ok()) << text;
+    if (fromText.ok() && fromValue.ok()) EXPECT_TRUE(fromText.value() == fromValue.value()) << text;
+    if (!fromText.ok() && !fromValue.ok()) EXPECT_EQ(fromText.failure(), fromValue.failure()) << text;
+    return fromText;
+}
+
+const std::string R = R"({"end":{"character":1,"line":0},"start":{"character":0,"line":0}})";
+
+// ---- a malformed member never makes a union choose its other side ----------------------
+
+// A content change whose partial form fails under a member that the whole-document form
+// would drop fails as the partial form, rather than replacing the whole document; an edit
+// whose annotation id is malformed fails rather than losing its annotation.
+TEST(IntegrityUnion, AMalformedMemberFailsTheUnion) {
+    struct Case {
+        std::string change;  // one element of "contentChanges", or of a text document edit's "edits"
+        std::string path, message;
+    };
+    const std::string change = "$.contentChanges[0]";
+    const Case changes[] = {
+        {R"({"range":null,"text":"x"})", change + ".range", "parsing Range failed, expected Object, but encountered Null"},
+        {R"({"range":"0:0-0:1","text":"x"})", change + ".range", "parsing Range failed, expected Object, but encountered String"},
+        {R"({"range":[],"text":"x"})", change + ".range", "parsing Range failed, expected Object, but encountered Array"},
+        {R"({"range":{"start":{"character":0,"line":0}},"text":"x"})", change + ".range", "key \"end\" not found"},
+        {R"({"range":)" + R + R"(,"rangeLength":-1,"text":"x"})", change + ".rangeLength",
+         "parsing UInt failed, the number -1 is outside its range"},
+        {R"({"range":{"end":{"character":1,"line":0},"start":{"character":0,"line":-1}},"text":"x"})",
+         change + ".range.start.line", "parsing UInt failed, the number -1 is outside its range"},
+        {R"({"range":{"end":{"character":1,"line":0},"start":{"character":0,"line":0.5}},"text":"x"})",
+         change + ".range.start.line", "parsing UInt failed, the number 0.5 is not an integer"},
+        {R"({"range":{"end":{"character":1,"line":0},"start":{"character":0,"line":"4"}},"text":"x"})",
+         change + ".range.start.line", "parsing UInt failed, expected Number, but encountered String"},
+        {R"({"range":{"end":{"character":1,"line":18446744073709551616},"start":{"character":0,"line":0}},"text":"x"})",
+         change + ".range.end.line", "parsing UInt failed, the number 18446744073709551616 is outside its range"},
+        {R"({"range":{"end":{"character":1e400,"line":0},"start":{"character":0,"line":0}},"text":"x"})",
+         change + ".range.end.character", "parsing UInt failed, the number 1e400 is outside its range"},
+        // With a member the partial form does not know either.
+        {R"({"range":null,"text":"x","extra":1})", change + ".range", "parsing Range failed, expected Object, but encountered Null"},
+    };
+    for (const Case& c : changes) {
+        const std::string text = R"({"contentChanges":[)" + c.change + R"(],"textDocument":{"uri":"file:///a","version":1}})";
+        SCOPED_TRACE(text);
+        Result<DidChangeTextDocumentParams> r = decodedBothWays<DidChangeTextDocumentParams>(text);
+        ASSERT_FALSE(r.ok()) << "decoded as " << encode(r.value());
+        EXPECT_EQ(r.failure().path, c.path);
+        EXPECT_EQ(r.failure().message, c.message);
+    }
+    const Case edits[] = {
+        {"5", "$.edits[0].annotationId", "parsing Text failed, expected String, but encountered Number"},
+        {"null", "$.edits[0].annotationId", "parsing Text failed, expected String, but encountered Null"},
+        {R"(["a"])", "$.edits[0].annotationId", "parsing Text failed, expected String, but encountered Array"},
+    };
+    for (const Case& c : edits) {
+        const std::string text = R"({"edits":[{"annotationId":)" + c.change + R"(,"newText":"x","range":)" + R +
+                                 R"(}],"textDocument":{"uri":"file:///a","version":1}})";
+        SCOPED_TRACE(text);
+        Result<TextDocumentEdit> r = decodedBothWays<TextDocumentEdit>(text);
+        ASSERT_FALSE(r.ok()) << "decoded as " << encode(r.value());
+        EXPECT_EQ(r.failure().path, c.path);
+        EXPECT_EQ(r.failure().message, c.message);
+    }
+}
+
+// Where the failing side fails for another reason (a required member missing) or over a
+// member the other side keeps, the choice is as before; the decoded value shows which.
+TEST(IntegrityUnion, OtherFailuresLeaveTheChoice) {
+    struct Case {
+        std::string input, written;  // a content change, and how its choice writes it
+        bool partial;
+    };
+    const Case changes[] = {
+        {R"({"text":"x"})", R"({"text":"x"})", false},
+        {R"({"text":"x","extra":1})", R"({"text":"x"})", false},  // no range: a whole-document change
+        {R"({"rangeLength":2,"text":"x"})", R"({"text":"x"})", false},
+        {R"({"range":)" + R + R"(,"text":"x"})", R"({"range":)" + R + R"(,"text":"x"})", true},
+        {R"({"range":)" + R + R"(,"rangeLength":null,"text":"x"})", R"({"range":)" + R + R"(,"text":"x"})", true},
+    };
+    for (const Case& c : changes) {
+        SCOPED_TRACE(c.input);
+        Result<TextDocumentContentChangeEvent> r = decodedBothWays<TextDocumentContentChangeEvent>(c.input);
+        ASSERT_TRUE(r.ok()) << r.failure().describe();
+        EXPECT_EQ(r.value().value.isLeft(), c.partial);
+        EXPECT_EQ(encode(r.value()), c.written);
+    }
+    // A create file fails on "kind" (the rename's), which the rename keeps: a rename, without
+    // the member it does not know.
+    const std::string rename = R"({"kind":"rename","newUri":"file:///b","oldUri":"file:///a"})";
+    Result<WorkspaceEdit> r =
+        decodedBothWays<WorkspaceEdit>(R"({"documentChanges":[{"extra":1,"kind":"rename","newUri":"file:///b","oldUri":"file:///a"}]})");
+    ASSERT_TRUE(r.ok()) << r.failure().describe();
+    EXPECT_EQ(encode(r.value()), R"({"documentChanges":[)" + rename + "]}");
+}
+
+}  // namespace
+
