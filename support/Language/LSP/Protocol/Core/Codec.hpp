@@ -538,9 +538,11 @@ struct Codec<Or<A, B>> {
         const std::size_t leftLosses = d.losses - lossesBefore, leftKept = d.kept;
         const std::optional<std::string_view> leftFailedAt = left ? std::nullopt : d.failedMember();
         std::optional<B> right;
-        if (!left || leftLosses != 0) right = attempt<B>(v, d);
+        const bool tryRight = !left || leftLosses != 0;
+        if (tryRight) right = attempt<B>(v, d);
         const std::size_t rightLosses = d.losses - lossesBefore - leftLosses, rightKept = d.kept;
-        const std::optional<std::string_view> rightFailedAt = right || !left ? std::nullopt : d.failedMember();
+        const std::optional<std::string_view> rightFailedAt =
+            tryRight && !right && left ? d.failedMember() : std::nullopt;
         d.quiet = !loud;
         if (!left && !right) return loud ? failBoth(v, d) : d.fail({});
         if (leftFailedAt && rightLosses != 0 && dropped<B>(*right, *leftFailedAt))
