@@ -35,7 +35,8 @@ inline constexpr bool isLit<Lit<S>> = true;
 
 template <class T>
 struct IsVocabulary : std::false_type {};
-// Anything a codec serves: a generated type, a leaf or a vocabulary type.
+// Anything a codec serves: a generated type, a leaf or a vocabulary type. A new codec for a
+// vocabulary or container type adds its IsVocabulary specialisation here.
 template <class T>
 struct IsCodable : std::bool_constant<Described<T> || isLeaf<T> || IsVocabulary<T>::value> {};
 
