@@ -3,14 +3,16 @@
 #pragma once
 
 #include <string_view>
+#include <type_traits>
 
 #include "Language/LSP/Protocol/Core/Codec.hpp"
 #include "Language/LSP/Protocol/Core/Generic.hpp"
+#include "Language/LSP/Protocol/Core/Vocabulary.hpp"
 #include "Language/LSP/Protocol/Json/Parse.hpp"
 
 namespace corvane {
 
-// Decodes a JSON value as T (any protocol type, or a list, optional or union of them).
+// Decodes a JSON value as T (any protocol type, or a list, optional, map or union of them).
 template <class T>
 Result<T> parseJSON(const Value& v) {
     json::Decoder d;
@@ -18,6 +20,11 @@ Result<T> parseJSON(const Value& v) {
     if (core::Codec<T>::decode(json::ValueNode(v), out, d)) return out;
     return d.takeFailure();
 }
+// Text is not a JSON value here (it would read as a JSON string): JSON text goes through
+// decode<T>(text).
+template <class T, class S>
+    requires std::is_convertible_v<S, std::string_view> && (!std::is_same_v<std::remove_cvref_t<S>, Value>)
+Result<T> parseJSON(S&&) = delete;
 
 template <class T>
 Result<std::vector<T>> parseJSONList(const Value& v) { return parseJSON<std::vector<T>>(v); }
@@ -29,7 +36,8 @@ template <class T>
 inline constexpr bool isListOfDescribed<std::vector<T>> = Described<T>;
 }  // namespace core
 
-// Parses JSON text and decodes it as T; a parse error is a failure at the root. A protocol
+// Parses JSON text and decodes it as T (any protocol type, or a list, optional, map or union
+// of them; an optional reads null as absent); a parse error is a failure at the root. A protocol
 // type, or a list of one, is decoded straight from the parser's document.
 template <class T>
 Result<T> decode(std::string_view text) {
@@ -45,7 +53,8 @@ Result<T> decode(std::string_view text) {
     }
 }
 
-// The JSON text of any protocol value (or list, optional or union of them).
+// The JSON text of any protocol value (or list, optional, map or union of them); an absent
+// optional is null.
 template <class T>
 std::string encode(const T& x) {
     std::string out;

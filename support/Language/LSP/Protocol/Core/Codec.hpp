@@ -287,9 +287,24 @@ struct Codec<Lit<S>> {
 
 // ---- containers ---------------------------------------------------------------------------
 
+// Inside a record an absent optional is a missing member (see Record.hpp); standing alone
+// it is written null, and null reads as absent unless T has a null of its own.
 template <class T>
 struct Codec<std::optional<T>> {
     static constexpr bool admitsNull = false;
+    static Value encode(const std::optional<T>& x) { return x ? Codec<T>::encode(*x) : Value(); }
+    static void write(Writer& out, const std::optional<T>& x) {
+        if (x) Codec<T>::write(out, *x);
+        else out.put("null");
+    }
+    template <class N>
+    static bool decode(N v, std::optional<T>& out, Decoder& d) {
+        if (v.isNull() && !Codec<T>::admitsNull) {
+            out.reset();
+            return true;
+        }
+        return Codec<T>::decode(v, out.emplace(), d);
+    }
     static void render(std::string& out, int prec, const std::optional<T>& x) {
         if (!x) {
             out += "Nothing";

@@ -1,7 +1,7 @@
 // The operations of one protocol type, declared in its header and defined in its source by
 // the generic core for its shape (record, wrapper or enumeration; see corvane/Define.hpp
 // among the library's sources). Every type has the same set, so they are spelled out once
-// here.
+// here. Including it also brings std::hash and operator<< for every type (Vocabulary.hpp).
 #pragma once
 
 #include <compare>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Language/LSP/Protocol/Core/Meta.hpp"
+#include "Language/LSP/Protocol/Core/Vocabulary.hpp"
 #include "Language/LSP/Protocol/Json/Decode.hpp"
 #include "Language/LSP/Protocol/Json/Value.hpp"
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,20 +24,54 @@ struct Failure {
     friend bool operator==(const Failure&, const Failure&) = default;
 };
 
-// A decoded value or the failure that stopped decoding.
+// Thrown by Result<T>::value() (and *, ->) when there is no value: carries the failure, and
+// what() is its description ("Error in $.range: ...").
+class DecodeError : public std::exception {
+public:
+    explicit DecodeError(Failure failure) : failure_(std::move(failure)), what_(failure_.describe()) {}
+    const char* what() const noexcept override { return what_.c_str(); }
+    const Failure& failure() const noexcept { return failure_; }
+    const std::string& message() const noexcept { return failure_.message; }
+    const std::string& path() const noexcept { return failure_.path; }
+
+private:
+    Failure failure_;
+    std::string what_;
+};
+
+// A decoded value or the failure that stopped decoding, read like std::expected:
+// has_value() (or ok(), or the explicit bool), value() or * and -> for the value, failure()
+// for the failure. Reaching for a value that is not there throws DecodeError rather than
+// being undefined.
 template <class T>
 class Result {
 public:
+    using value_type = T;
+
     Result(T value) : v_(std::in_place_index<0>, std::move(value)) {}
     Result(Failure failure) : v_(std::in_place_index<1>, std::move(failure)) {}
 
-    bool ok() const { return v_.index() == 0; }
-    explicit operator bool() const { return ok(); }
-    const T& value() const& { return std::get<0>(v_); }
-    T&& value() && { return std::get<0>(std::move(v_)); }
+    bool has_value() const noexcept { return v_.index() == 0; }
+    bool ok() const noexcept { return has_value(); }
+    explicit operator bool() const noexcept { return has_value(); }
+
+    const T& value() const& { return check(), *std::get_if<0>(&v_); }
+    T& value() & { return check(), *std::get_if<0>(&v_); }
+    T&& value() && { return check(), std::move(*std::get_if<0>(&v_)); }
+    const T&& value() const&& { return check(), std::move(*std::get_if<0>(&v_)); }
+    const T& operator*() const& { return value(); }
+    T& operator*() & { return value(); }
+    T&& operator*() && { return std::move(*this).value(); }
+    const T* operator->() const { return &value(); }
+    T* operator->() { return &value(); }
+
+    // The failure; on a success, a std::bad_variant_access is thrown.
     const Failure& failure() const { return std::get<1>(v_); }
 
 private:
+    void check() const {
+        if (v_.index() != 0) throw DecodeError(std::get<1>(v_));
+    }
     std::variant<T, Failure> v_;
 };
 

@@ -58,10 +58,36 @@ InL_<std::decay_t<T>> InL(T&& v) { return {std::forward<T>(v)}; }
 template <class T>
 InR_<std::decay_t<T>> InR(T&& v) { return {std::forward<T>(v)}; }
 
+template <class A, class B>
+class Or;
+
+template <class T>
+struct IsOr : std::false_type {};
+template <class A, class B>
+struct IsOr<Or<A, B>> : std::true_type {};
+
+namespace core {
+// How many of a union's alternatives, nested unions flattened, are T (a nested union counts
+// as an alternative of its own too).
+template <class U, class T>
+inline constexpr std::size_t alternativeCount = 0;
+template <class A, class B, class T>
+inline constexpr std::size_t alternativeCount<Or<A, B>, T> =
+    std::size_t{std::is_same_v<A, T>} + std::size_t{std::is_same_v<B, T>} + alternativeCount<A, T> +
+    alternativeCount<B, T>;
+}  // namespace core
+
 // `A |? B`: exactly one of two alternatives; unions of more types nest to the right,
-// Or<A, Or<B, C>>, built with InR(InL(b)).
+// Or<A, Or<B, C>>, built with InR(InL(b)) or, where the alternative's type occurs once, from
+// the alternative itself: Or<A, Or<B, C>> u = b;
+//
+// Reading one: isLeft()/left()/getLeft() and their right counterparts walk one level;
+// is<T>(), get_if<T>() and visit(f) see every alternative of the nested unions at once.
 template <class A, class B>
 class Or {
+    template <class T>
+    static constexpr std::size_t count = core::alternativeCount<Or, T>;
+
 public:
     using Left = A;
     using Right = B;
@@ -73,6 +99,11 @@ public:
     template <class X>
     Or(InR_<X> r) : v_(std::in_place_index<1>, std::move(r.value)) {}
 
+    // From any alternative whose type occurs once among the flattened alternatives.
+    template <class X>
+        requires(count<std::remove_cvref_t<X>> == 1)
+    Or(X&& x) : v_(place<std::remove_cvref_t<X>>(), std::forward<X>(x)) {}
+
     bool isLeft() const { return v_.index() == 0; }
     bool isRight() const { return v_.index() == 1; }
     const A& left() const { return std::get<0>(v_); }
@@ -82,15 +113,55 @@ public:
     // Pointers to the held alternative, or null when the other one is held.
     const A* getLeft() const { return std::get_if<0>(&v_); }
     const B* getRight() const { return std::get_if<1>(&v_); }
+    A* getLeft() { return std::get_if<0>(&v_); }
+    B* getRight() { return std::get_if<1>(&v_); }
+
+    // A pointer to the alternative of type T, at whatever depth, or null when another is held.
+    template <class T>
+        requires(count<T> == 1)
+    const T* get_if() const {
+        return const_cast<Or*>(this)->template get_if<T>();
+    }
+    template <class T>
+        requires(count<T> == 1)
+    T* get_if() {
+        if constexpr (std::is_same_v<T, A>) return getLeft();
+        else if constexpr (std::is_same_v<T, B>) return getRight();
+        else if constexpr (core::alternativeCount<A, T> == 1) return getLeft() ? getLeft()->template get_if<T>() : nullptr;
+        else return getRight() ? getRight()->template get_if<T>() : nullptr;
+    }
+    template <class T>
+        requires(count<T> == 1)
+    bool is() const {
+        return get_if<T>() != nullptr;
+    }
+
+    // Calls f with the alternative held, nested unions looked through: f must accept every
+    // non-union alternative and give the same type for each.
+    template <class F>
+    decltype(auto) visit(F&& f) const {
+        return isLeft() ? visitOne(std::forward<F>(f), left()) : visitOne(std::forward<F>(f), right());
+    }
+    template <class F>
+    decltype(auto) visit(F&& f) {
+        return isLeft() ? visitOne(std::forward<F>(f), left()) : visitOne(std::forward<F>(f), right());
+    }
 
 private:
+    template <class F, class X>
+    static decltype(auto) visitOne(F&& f, X& x) {
+        if constexpr (IsOr<std::remove_const_t<X>>::value) return x.visit(std::forward<F>(f));
+        else return std::forward<F>(f)(x);
+    }
+    // Where a value of type T goes: the side that is, or holds, T.
+    template <class T>
+    static constexpr auto place() {
+        if constexpr (std::is_same_v<T, A> || core::alternativeCount<A, T> == 1) return std::in_place_index<0>;
+        else return std::in_place_index<1>;
+    }
+
     std::variant<A, B> v_;
 };
-
-template <class T>
-struct IsOr : std::false_type {};
-template <class A, class B>
-struct IsOr<Or<A, B>> : std::true_type {};
 
 // A text fixed at compile time, usable as a template argument.
 template <std::size_t N>
