@@ -59,6 +59,16 @@ struct Declared {
     }
 };
 
+// A single-precision float keeps a number to float precision: a component sent with more
+// digits comes back as the nearest float, which is the type's and not a loss of the decoder.
+template <>
+struct Declared<Float> {
+    static Value of(Float x, const Value& input) {
+        if (input.isNumber() && static_cast<Float>(input.asNumber().approx()) == x) return core::encodeFloat(x);
+        return input;
+    }
+};
+
 template <class A, class B>
 struct Declared<Or<A, B>> {
     static Value of(const Or<A, B>& x, const Value& input) {

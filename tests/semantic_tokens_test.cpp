@@ -175,20 +175,18 @@ TEST(CodeActionsHash, ContextAndDiagnostics) {
                    "here"),
                 1),
             0);
-    const std::uint64_t richSteps = hashWithSalt(
-        mix(fin(mix(mix(mix(mix(mix(th(th(mix(th(mix(mix(mix(mix(mix(rangeWords(S, 0, 0, 0, 0), M), 3), 0), M), 0), ~0ULL), M),
-                                                  "h"),
-                                               M),
-                                           "s"),
-                                        ""),
-                                     M),
-                                 1),
-                             0),
-                         0),
-                     0),
-                2),
-            M),
-        Value());
+    // Every field present, in declaration order: range, severity (Hint, position 3), code (left,
+    // -1 sign-extended), code description, source, message, tags (Deprecated is position 1,
+    // Unnecessary 0), related information absent, data.
+    std::uint64_t richSteps = rangeWords(S, 0, 0, 0, 0);
+    richSteps = mix(mix(mix(richSteps, M), 3), 0);
+    richSteps = mix(mix(mix(richSteps, M), 0), ~0ULL);
+    richSteps = th(mix(richSteps, M), "h");
+    richSteps = th(mix(richSteps, M), "s");
+    richSteps = th(richSteps, "");
+    richSteps = fin(mix(mix(mix(mix(mix(richSteps, M), 1), 0), 0), 0), 2);
+    richSteps = mix(richSteps, 0);
+    richSteps = hashWithSalt(mix(richSteps, M), Value());
 
     CodeActionContext automatic{};
     automatic._triggerKind = CodeActionTriggerKind_Automatic;
@@ -484,7 +482,7 @@ TEST(SemanticTokensJson, LargeTokenData) {
     EXPECT_EQ(back.value(), t);
     EXPECT_EQ(json::write(toJSON(t)), text);
     EXPECT_EQ(parseJSON<SemanticTokens>(J(text)).value(), t);
-    EXPECT_EQ(text.substr(text.size() - 27), "18446744073709551615],\"resultId\":\"r\"}");
+    EXPECT_TRUE(text.ends_with("18446744073709551615],\"resultId\":\"r\"}")) << text.substr(text.size() - 40);
 }
 
 // ---- order and generic view ---------------------------------------------------------------

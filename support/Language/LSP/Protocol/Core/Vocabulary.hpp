@@ -14,6 +14,7 @@
 #include <ostream>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "Language/LSP/Protocol/Core/Codec.hpp"
@@ -56,6 +57,10 @@ template <class T>
 struct IsVocabulary<std::optional<T>> : IsCodable<T> {};
 template <class K, class V>
 struct IsVocabulary<std::map<K, V>> : std::bool_constant<IsCodable<K>::value && IsCodable<V>::value> {};
+template <class A, class B>
+struct IsVocabulary<std::pair<A, B>> : std::bool_constant<IsCodable<A>::value && IsCodable<B>::value> {};
+template <class T>
+struct IsVocabulary<Indirect<T>> : IsCodable<T> {};
 
 // The generic operations below take only these, so they never compete with a generated
 // type's own.
