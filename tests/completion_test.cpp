@@ -273,23 +273,6 @@ FailCase fc(std::string input, std::string message, std::string path = "$") {
     return {nameOf<T>() + " " + input, r ? std::nullopt : std::optional(r.failure()), std::move(message), std::move(path)};
 }
 
-template <class... T>
-void expectObjectRequired() {
-    const std::vector<std::pair<std::string, std::string>> inputs = {
-        {"[]", "Array"}, {"\"s\"", "String"}, {"1", "Number"}, {"true", "Boolean"}, {"null", "Null"}};
-    (
-        [&] {
-            for (const auto& [input, kind] : inputs) {
-                Result<T> r = decode<T>(input);
-                ASSERT_FALSE(r.ok()) << Meta<T>::name << " " << input;
-                EXPECT_EQ(r.failure().message,
-                          "parsing " + std::string(Meta<T>::name) + " failed, expected Object, but encountered " + kind);
-                EXPECT_EQ(r.failure().path, "$");
-            }
-        }(),
-        ...);
-}
-
 TEST(CompletionJson, EveryRecordWantsAnObject) {
     expectObjectRequired<CompletionParams, CompletionContext, CompletionItemLabelDetails, InsertReplaceEdit,
                          EditRangeWithInsertReplace, CompletionOptions, CompletionRegistrationOptions,

@@ -483,22 +483,6 @@ TEST(DiagnosticsJson, DecodeThenEncode) {
     }
 }
 
-template <class... T>
-void expectObjectRequired() {
-    const std::vector<std::pair<std::string, std::string>> inputs = {
-        {"[]", "Array"}, {"\"s\"", "String"}, {"1", "Number"}, {"true", "Boolean"}, {"null", "Null"}};
-    (
-        [&] {
-            for (const auto& [input, kind] : inputs) {
-                Result<T> r = decode<T>(input);
-                ASSERT_FALSE(r.ok()) << Meta<T>::name << " " << input;
-                EXPECT_EQ(r.failure().message,
-                          "parsing " + std::string(Meta<T>::name) + " failed, expected Object, but encountered " + kind);
-            }
-        }(),
-        ...);
-}
-
 TEST(DiagnosticsJson, EveryRecordWantsAnObject) {
     expectObjectRequired<Diagnostic, CodeDescription, DiagnosticRelatedInformation, PublishDiagnosticsParams,
                          PublishDiagnosticsClientCapabilities, ClientDiagnosticsTagOptions, DiagnosticOptions,

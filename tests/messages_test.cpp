@@ -93,23 +93,6 @@ TEST(MessagesLiteralKind, WrittenRenderedHashedChecked) {
 
 // ---- decoding failures --------------------------------------------------------------------
 
-template <class... T>
-void expectObjectRequired() {
-    const std::vector<std::pair<std::string, std::string>> inputs = {
-        {"[]", "Array"}, {"\"s\"", "String"}, {"1", "Number"}, {"true", "Boolean"}, {"null", "Null"}};
-    (
-        [&] {
-            for (const auto& [input, kind] : inputs) {
-                Result<T> r = decode<T>(input);
-                ASSERT_FALSE(r.ok()) << Meta<T>::name << " " << input;
-                EXPECT_EQ(r.failure().message,
-                          "parsing " + std::string(Meta<T>::name) + " failed, expected Object, but encountered " + kind);
-                EXPECT_EQ(r.failure().path, "$");
-            }
-        }(),
-        ...);
-}
-
 TEST(MessagesJson, EveryRecordWantsAnObject) {
     expectObjectRequired<StaticRegistrationOptions, TextDocumentRegistrationOptions, RegistrationParams, Unregistration,
                          InitializedParams, ClientInfo, SetTraceParams, CancelParams, ProgressParams, LogMessageParams,

@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "Language/LSP/Protocol/Types.hpp"
@@ -94,6 +95,24 @@ JsonCase jc(std::string input, std::string expected = {}) {
                 }
                 return std::pair{toJSON(r.value()), toEncoding(r.value())};
             }};
+}
+
+// Each of the records fails on anything but a JSON object, naming itself, at the root.
+template <class... T>
+void expectObjectRequired() {
+    const std::vector<std::pair<std::string, std::string>> inputs = {
+        {"[]", "Array"}, {"\"s\"", "String"}, {"1", "Number"}, {"true", "Boolean"}, {"null", "Null"}};
+    (
+        [&] {
+            for (const auto& [input, kind] : inputs) {
+                Result<T> r = decode<T>(input);
+                ASSERT_FALSE(r.ok()) << Meta<T>::name << " " << input;
+                EXPECT_EQ(r.failure().message,
+                          "parsing " + std::string(Meta<T>::name) + " failed, expected Object, but encountered " + kind);
+                EXPECT_EQ(r.failure().path, "$");
+            }
+        }(),
+        ...);
 }
 
 }  // namespace corvane_test
