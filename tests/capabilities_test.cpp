@@ -61,11 +61,6 @@ FileSystemWatcher watcher(Text glob, std::optional<WatchKind> kind) {
 
 // ---- hashing ------------------------------------------------------------------------------
 
-struct HashCase {
-    std::string label;
-    std::uint64_t actual, expected;
-};
-
 TEST(CapabilitiesHash, Vectors) {
     const std::vector<HashCase> cases = {
         // WorkspaceEditClientCapabilities on its own.

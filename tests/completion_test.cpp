@@ -64,11 +64,6 @@ const Or<DocumentSelector, Null> emptySelector = InL(DocumentSelector{});
 
 // ---- hashing ------------------------------------------------------------------------------
 
-struct HashCase {
-    std::string label;
-    std::uint64_t actual, expected;
-};
-
 TEST(CompletionHash, Vectors) {
     const std::uint64_t P = 0x5555555555555555ULL;
     const std::vector<HashCase> cases = {
@@ -435,7 +430,7 @@ TEST(CompletionRender, Texts) {
 
 // Each row: the first value orders strictly before the second.
 template <class T>
-std::pair<std::string, std::strong_ordering> before(std::string label, const T& a, const T& b) {
+std::pair<std::string, std::strong_ordering> ordersBefore(std::string label, const T& a, const T& b) {
     EXPECT_FALSE(a == b) << label;
     EXPECT_EQ(compare(b, a), std::strong_ordering::greater) << label;
     return {std::move(label), compare(a, b)};
@@ -444,46 +439,46 @@ std::pair<std::string, std::strong_ordering> before(std::string label, const T& 
 TEST(CompletionOrder, StrictlyBefore) {
     using LD = CompletionItemLabelDetails;
     const std::vector<std::pair<std::string, std::strong_ordering>> cases = {
-        before("selector before null", cro(emptySelector, true, true), cro(nullSelector)),
-        before("absent item options first", cro(nullSelector), cro(nullSelector, std::nullopt, std::nullopt, ServerCompletionItemOptions{})),
-        before("absent flag before false", cro(nullSelector), cro(nullSelector, false)),
-        before("kind by position, whatever the character",
+        ordersBefore("selector before null", cro(emptySelector, true, true), cro(nullSelector)),
+        ordersBefore("absent item options first", cro(nullSelector), cro(nullSelector, std::nullopt, std::nullopt, ServerCompletionItemOptions{})),
+        ordersBefore("absent flag before false", cro(nullSelector), cro(nullSelector, false)),
+        ordersBefore("kind by position, whatever the character",
                CompletionContext{CompletionTriggerKind_Invoked, Text("z")}, CompletionContext{CompletionTriggerKind_TriggerCharacter, std::nullopt}),
-        before("absent character before empty", CompletionContext{CompletionTriggerKind_Invoked, std::nullopt},
+        ordersBefore("absent character before empty", CompletionContext{CompletionTriggerKind_Invoked, std::nullopt},
                CompletionContext{CompletionTriggerKind_Invoked, Text("")}),
-        before("absent detail before empty, whatever the description", LD{std::nullopt, Text("z")}, LD{Text(""), std::nullopt}),
-        before("detail prefix first", LD{Text("ab"), Text("z")}, LD{Text("abc"), std::nullopt}),
-        before("bytes, not locale: ASCII before U+00E9", LD{Text("z"), std::nullopt}, LD{Text("\u00e9"), std::nullopt}),
-        before("upper case before lower case", InsertReplaceEdit{"Z", R(9, 9, 9, 9), R(9, 9, 9, 9)},
+        ordersBefore("absent detail before empty, whatever the description", LD{std::nullopt, Text("z")}, LD{Text(""), std::nullopt}),
+        ordersBefore("detail prefix first", LD{Text("ab"), Text("z")}, LD{Text("abc"), std::nullopt}),
+        ordersBefore("bytes, not locale: ASCII before U+00E9", LD{Text("z"), std::nullopt}, LD{Text("\u00e9"), std::nullopt}),
+        ordersBefore("upper case before lower case", InsertReplaceEdit{"Z", R(9, 9, 9, 9), R(9, 9, 9, 9)},
                InsertReplaceEdit{"a", R(0, 0, 0, 0), R(0, 0, 0, 0)}),
-        before("insert decides before replace", InsertReplaceEdit{"a", R(0, 0, 0, 1), R(9, 9, 9, 9)},
+        ordersBefore("insert decides before replace", InsertReplaceEdit{"a", R(0, 0, 0, 1), R(9, 9, 9, 9)},
                InsertReplaceEdit{"a", R(0, 0, 0, 2), R(0, 0, 0, 0)}),
-        before("swapped ranges order as insert", EditRangeWithInsertReplace{R(0, 0, 0, 1), R(0, 0, 0, 2)},
+        ordersBefore("swapped ranges order as insert", EditRangeWithInsertReplace{R(0, 0, 0, 1), R(0, 0, 0, 2)},
                EditRangeWithInsertReplace{R(0, 0, 0, 2), R(0, 0, 0, 1)}),
-        before("unsigned range words", EditRangeWithInsertReplace{R(1, 0, 0, 0), R(0, 0, 0, 0)},
+        ordersBefore("unsigned range words", EditRangeWithInsertReplace{R(1, 0, 0, 0), R(0, 0, 0, 0)},
                EditRangeWithInsertReplace{R(~0ULL, 0, 0, 0), R(0, 0, 0, 0)}),
-        before("text label before offsets", named("z"), offsets(0, 0)),
-        before("offsets: first decides", offsets(3, 9), offsets(4, 0)),
-        before("offsets: then second", offsets(3, 5), offsets(3, 6)),
-        before("signature list prefix first", help({sig("a")}, 9), help({sig("a"), sig("a")})),
-        before("active signature 1 before 2", help({}, 1, Or<UInt, Null>(InR(Null{}))), help({}, 2)),
-        before("absent before null", help({}), help({}, std::nullopt, Or<UInt, Null>(InR(Null{})))),
-        before("number before null", help({}, std::nullopt, Or<UInt, Null>(InL(~0ULL))),
+        ordersBefore("text label before offsets", named("z"), offsets(0, 0)),
+        ordersBefore("offsets: first decides", offsets(3, 9), offsets(4, 0)),
+        ordersBefore("offsets: then second", offsets(3, 5), offsets(3, 6)),
+        ordersBefore("signature list prefix first", help({sig("a")}, 9), help({sig("a"), sig("a")})),
+        ordersBefore("active signature 1 before 2", help({}, 1, Or<UInt, Null>(InR(Null{}))), help({}, 2)),
+        ordersBefore("absent before null", help({}), help({}, std::nullopt, Or<UInt, Null>(InR(Null{})))),
+        ordersBefore("number before null", help({}, std::nullopt, Or<UInt, Null>(InL(~0ULL))),
                help({}, std::nullopt, Or<UInt, Null>(InR(Null{})))),
-        before("params: no work-done token first",
+        ordersBefore("params: no work-done token first",
                CompletionParams{TextDocumentIdentifier{Uri("u")}, Position{0, 0}, std::nullopt, ProgressToken{InL(1)},
                                 CompletionContext{CompletionTriggerKind_Invoked, std::nullopt}},
                CompletionParams{TextDocumentIdentifier{Uri("u")}, Position{0, 0}, ProgressToken{InL(1)}, std::nullopt,
                                 std::nullopt}),
-        before("params: URI prefix first",
+        ordersBefore("params: URI prefix first",
                CompletionParams{TextDocumentIdentifier{Uri("a")}, Position{9, 9}, std::nullopt, std::nullopt, std::nullopt},
                CompletionParams{TextDocumentIdentifier{Uri("ab")}, Position{0, 0}, std::nullopt, std::nullopt, std::nullopt}),
-        before("hover: plaintext first",
+        ordersBefore("hover: plaintext first",
                HoverClientCapabilities{std::nullopt, std::vector{MarkupKind_PlainText, MarkupKind_Markdown}},
                HoverClientCapabilities{std::nullopt, std::vector{MarkupKind_Markdown, MarkupKind_PlainText}}),
-        before("markdown: absent tags before empty", MarkdownClientCapabilities{"p", std::nullopt, std::nullopt},
+        ordersBefore("markdown: absent tags before empty", MarkdownClientCapabilities{"p", std::nullopt, std::nullopt},
                MarkdownClientCapabilities{"p", std::nullopt, texts({})}),
-        before("item kinds by position", ClientCompletionItemOptionsKind{std::vector{CompletionItemKind_Method}},
+        ordersBefore("item kinds by position", ClientCompletionItemOptionsKind{std::vector{CompletionItemKind_Method}},
                ClientCompletionItemOptionsKind{std::vector{CompletionItemKind_Function}}),
     };
     for (const auto& [label, c] : cases) EXPECT_EQ(c, std::strong_ordering::less) << label;

@@ -114,11 +114,6 @@ std::uint64_t refDiagnostics(std::uint64_t s, const std::vector<Diagnostic>& ds)
     return fin(s, ds.size());
 }
 
-struct HashCase {
-    std::string label;
-    std::uint64_t actual, expected;
-};
-
 void check(const std::vector<HashCase>& cases) {
     for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected) << c.label;
 }

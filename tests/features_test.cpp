@@ -435,11 +435,6 @@ TEST(FeaturesRender, Texts) {
 
 // ---- hashing ------------------------------------------------------------------------------
 
-struct HashCase {
-    std::string label;
-    std::uint64_t actual, expected;
-};
-
 // Hash values written out in full for the rename records.
 TEST(FeaturesHash, LiteralVectors) {
     const auto id = PrepareSupportDefaultBehavior_Identifier;
@@ -585,18 +580,6 @@ TEST(FeaturesHash, Steps) {
 }
 
 // ---- order --------------------------------------------------------------------------------
-
-struct OrderCase {
-    std::string label;
-    std::strong_ordering ab, ba;
-    bool equal, less, greater, lessEqual, greaterEqual;
-};
-
-// a must order strictly before b.
-template <class T>
-OrderCase before(std::string label, const T& a, const T& b) {
-    return {std::move(label), compare(a, b), compare(b, a), a == b, a < b, a > b, a <= b, a >= b};
-}
 
 TEST(FeaturesOrder, StrictlyBefore) {
     const auto id = PrepareSupportDefaultBehavior_Identifier;

@@ -617,11 +617,6 @@ TEST(MessagesRender, Texts) {
 
 // ---- hashing ------------------------------------------------------------------------------
 
-struct HashCase {
-    std::string label;
-    std::uint64_t actual, expected;
-};
-
 TEST(MessagesHash, Vectors) {
     const std::uint64_t w = std::numeric_limits<std::uint64_t>::max();  // -1 sign-extended
     const TextDocumentSyncClientCapabilities noCaps{};
@@ -738,18 +733,6 @@ TEST(MessagesHash, Vectors) {
 }
 
 // ---- order --------------------------------------------------------------------------------
-
-struct OrderCase {
-    std::string label;
-    std::strong_ordering ab, ba;
-    bool equal, less, greater, lessEqual, greaterEqual;
-};
-
-// a must order strictly before b.
-template <class T>
-OrderCase before(std::string label, const T& a, const T& b) {
-    return {std::move(label), compare(a, b), compare(b, a), a == b, a < b, a > b, a <= b, a >= b};
-}
 
 TEST(MessagesOrder, StrictlyBefore) {
     const Int32 hi = std::numeric_limits<Int32>::max();

@@ -61,11 +61,6 @@ std::string nameOf() {
 
 // ---- hashing ------------------------------------------------------------------------------
 
-struct HashCase {
-    std::string label;
-    std::uint64_t actual, expected;
-};
-
 void expectHashes(const std::vector<HashCase>& cases) {
     for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected) << c.label;
 }

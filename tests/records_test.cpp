@@ -47,11 +47,6 @@ WorkspaceFolder folder(std::string uri, std::string name) { return {Uri(std::mov
 
 // ---- hashing ------------------------------------------------------------------------------
 
-struct HashCase {
-    std::string label;
-    std::uint64_t actual, expected;
-};
-
 TEST(RecordsHash, Vectors) {
     const std::vector<HashCase> cases = {
         // ProgressToken: side index, then the sign-extended word or the text.
@@ -412,18 +407,6 @@ TEST(RecordsJson, UnionFailuresStayUnderTheirMember) {
 }
 
 // ---- order --------------------------------------------------------------------------------
-
-struct OrderCase {
-    std::string label;
-    std::strong_ordering ab, ba;
-    bool equal, less, greater, lessEqual, greaterEqual;
-};
-
-// a must order strictly before b.
-template <class T>
-OrderCase before(std::string label, const T& a, const T& b) {
-    return {std::move(label), compare(a, b), compare(b, a), a == b, a < b, a > b, a <= b, a >= b};
-}
 
 TEST(RecordsOrder, StrictlyBefore) {
     const Int32 lo = std::numeric_limits<Int32>::min(), hi = std::numeric_limits<Int32>::max();

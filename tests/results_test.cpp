@@ -42,11 +42,6 @@ const std::vector<SymbolKind> fileModule{SymbolKind_File, SymbolKind_Module};
 
 // ---- hashing ------------------------------------------------------------------------------
 
-struct HashCase {
-    std::string label;
-    std::uint64_t actual, expected;
-};
-
 TEST(ResultsHash, Vectors) {
     const std::vector<HashCase> cases = {
         // Value sets: absent mixes 0; present marks, then the list (positions, not wire values).

@@ -44,11 +44,6 @@ Diagnostic diag(Range r, std::string message) {
 // What the empty anonymous record mixes is the core's own choice.
 std::uint64_t emptyHash(std::uint64_t s) { return core::Codec<Empty>::hash(s, Empty{}); }
 
-struct HashCase {
-    std::string label;
-    std::uint64_t actual, expected;
-};
-
 void check(const std::vector<HashCase>& cases) {
     for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected) << c.label;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <compare>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -95,6 +96,25 @@ JsonCase jc(std::string input, std::string expected = {}) {
                 }
                 return std::pair{toJSON(r.value()), toEncoding(r.value())};
             }};
+}
+
+// A hash worked out by the library and the same hash worked out in the test.
+struct HashCase {
+    std::string label;
+    std::uint64_t actual, expected;
+};
+
+// Every comparison of two values, both ways.
+struct OrderCase {
+    std::string label;
+    std::strong_ordering ab, ba;
+    bool equal, less, greater, lessEqual, greaterEqual;
+};
+
+// a must order strictly before b.
+template <class T>
+OrderCase before(std::string label, const T& a, const T& b) {
+    return {std::move(label), compare(a, b), compare(b, a), a == b, a < b, a > b, a <= b, a >= b};
 }
 
 // Each of the records fails on anything but a JSON object, naming itself, at the root.
