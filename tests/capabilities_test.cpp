@@ -532,13 +532,7 @@ TEST(CapabilitiesJson, DecodeThenEncode) {
                 R"("textDocumentContent":{"dynamicRegistration":true},"symbol":{"symbolKind":null}})",
                 R"({"symbol":{},"workspaceEdit":{"documentChanges":true}})"),
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        auto back = c.reencode(J(c.input));
-        ASSERT_TRUE(back);
-        EXPECT_EQ(back->first, J(c.expected));
-        EXPECT_EQ(back->second, json::write(back->first));
-    }
+    expectJsonCases(cases);
 }
 
 TEST(CapabilitiesJson, DecodedValues) {
@@ -565,19 +559,6 @@ TEST(CapabilitiesJson, DecodedValues) {
     EXPECT_NE(hash(create), hash(custom1));
     EXPECT_EQ(toJSON(create), toJSON(custom1));
     EXPECT_EQ(parseJSON<DidChangeWatchedFilesRegistrationOptions>(toJSON(custom1)).value(), create);
-}
-
-struct FailCase {
-    std::string label;
-    std::optional<Failure> actual;
-    std::string message, path;  // an empty message: only the path is checked
-};
-
-template <class T>
-FailCase fc(std::string input, std::string message, std::string path = "$") {
-    Result<T> r = decode<T>(input);
-    return {std::string(Meta<T>::name) + " " + input, r ? std::nullopt : std::optional(r.failure()), std::move(message),
-            std::move(path)};
 }
 
 template <class T>
@@ -648,13 +629,7 @@ TEST(CapabilitiesJson, Failures) {
                 "$.workspaceEdit"),
         fc<WCC>(R"({"symbol":{"tagSupport":{}}})", "key \"valueSet\" not found", "$.symbol.tagSupport"),
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        ASSERT_TRUE(c.actual.has_value()) << "decoded";
-        if (!c.message.empty()) EXPECT_EQ(c.actual->message, c.message);
-        EXPECT_EQ(c.actual->path.rfind(c.path, 0), 0u) << c.actual->path;
-        if (!c.message.empty()) EXPECT_EQ(c.actual->path, c.path);
-    }
+    expectFailures(cases);
 }
 
 // ---- order --------------------------------------------------------------------------------

@@ -221,12 +221,7 @@ TEST(CompletionJson, DecodeThenEncode) {
         jc<MarkdownClientCapabilities>(R"({"parser":""})"),
         jc<MarkdownClientCapabilities>(R"({"allowedTags":["details",""],"parser":"marked","version":""})"),
     };
-    for (const auto& c : cases) {
-        auto got = c.reencode(J(c.input));
-        ASSERT_TRUE(got) << c.label;
-        EXPECT_EQ(got->first, J(c.expected)) << c.label;
-        EXPECT_EQ(got->second, c.expected) << c.label;
-    }
+    expectJsonCases(cases);
 }
 
 TEST(CompletionJson, Values) {
@@ -251,21 +246,6 @@ TEST(CompletionJson, Values) {
               R"({"triggerCharacter":".","triggerKind":2})");
     EXPECT_EQ(toEncoding(SignatureHelpContext{SignatureHelpTriggerKind_Invoked, std::nullopt, false, std::nullopt}),
               R"({"isRetrigger":false,"triggerKind":1})");
-}
-
-template <class T>
-std::string nameOf() { return core::typeName<T>(); }
-
-struct FailCase {
-    std::string label;
-    std::optional<Failure> actual;
-    std::string message, path;
-};
-
-template <class T>
-FailCase fc(std::string input, std::string message, std::string path = "$") {
-    Result<T> r = decode<T>(input);
-    return {nameOf<T>() + " " + input, r ? std::nullopt : std::optional(r.failure()), std::move(message), std::move(path)};
 }
 
 TEST(CompletionJson, EveryRecordWantsAnObject) {
@@ -334,11 +314,7 @@ TEST(CompletionJson, Failures) {
         fc<MarkdownClientCapabilities>(R"({"version":"1"})", "key \"parser\" not found"),
         fc<MarkdownClientCapabilities>(R"({"parser":"p","allowedTags":"b"})", notArray + "String", "$.allowedTags"),
     };
-    for (const auto& c : cases) {
-        ASSERT_TRUE(c.actual) << c.label << " decoded";
-        if (!c.message.empty()) EXPECT_EQ(c.actual->message, c.message) << c.label;
-        EXPECT_EQ(c.actual->path, c.path) << c.label;
-    }
+    expectFailures(cases);
 }
 
 // A pair of offsets is an array of exactly two unsigned integers.

@@ -114,16 +114,12 @@ std::uint64_t refDiagnostics(std::uint64_t s, const std::vector<Diagnostic>& ds)
     return fin(s, ds.size());
 }
 
-void check(const std::vector<HashCase>& cases) {
-    for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected) << c.label;
-}
-
 // ---- hashing ------------------------------------------------------------------------------
 
 // Values the protocol's description states outright.
 TEST(DiagnosticsHash, PublishedVectors) {
     // Registration options with a null selector, no identifier and no id.
-    check({
+    expectHashes({
         {"absent, false, false", hash(regNull(std::nullopt, false, false)), 0xe800be401e485818ULL},
         {"absent, false, false, salt 0", hashWithSalt(0, regNull(std::nullopt, false, false)), 0x020814f962f8a02eULL},
         {"false, false, false", hash(regNull(false, false, false)), 0x9938da37879bb114ULL},
@@ -184,7 +180,7 @@ TEST(DiagnosticsHash, Sequences) {
     emptyLists._relatedInformation = std::vector<DiagnosticRelatedInformation>{};
     const DiagnosticRelatedInformation info{Location{Uri("u"), R(1, 2, 3, 4)}, "msg"};
 
-    check({
+    expectHashes({
         // A bare diagnostic: the range, 0 for fields 2 to 5, the message, 0 for fields 7 to 9.
         {"diagnostic, bare", hashWithSalt(S, bare),
          mix(mix(mix(th(mix(mix(mix(mix(mix(mix(mix(mix(S, 1), 2), 3), 4), 0), 0), 0), 0), "m"), 0), 0), 0)},
@@ -469,13 +465,7 @@ TEST(DiagnosticsJson, DecodeThenEncode) {
         jc<WorkspaceDiagnosticReport>(
             R"({"items":[{"items":[],"kind":"full","uri":"a","version":1},{"kind":"unchanged","resultId":"r","uri":"b","version":null}]})"),
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        auto back = c.reencode(J(c.input));
-        if (!back) continue;
-        EXPECT_EQ(back->first, J(c.expected));
-        EXPECT_EQ(back->second, json::write(J(c.expected)));
-    }
+    expectJsonCases(cases);
 }
 
 TEST(DiagnosticsJson, EveryRecordWantsAnObject) {
@@ -490,76 +480,59 @@ TEST(DiagnosticsJson, EveryRecordWantsAnObject) {
 
 // The first failing member, in declaration order, is the one reported.
 TEST(DiagnosticsJson, Failures) {
-    struct Case {
-        std::string label;
-        std::optional<Failure> actual;
-        std::string message, path;  // an empty message is not checked
-    };
-    auto fc = [](auto tag, std::string input, std::string message, std::string path = "$") {
-        using T = typename decltype(tag)::type;
-        Result<T> r = decode<T>(input);
-        return Case{std::string(Meta<T>::name) + " " + input, r ? std::nullopt : std::optional(r.failure()),
-                    std::move(message), std::move(path)};
-    };
-    auto is = []<class T>() { return std::type_identity<T>{}; };
     const std::string text = "parsing Text failed, expected String, but encountered Number";
-    const std::vector<Case> cases = {
-        fc(is.operator()<PublishDiagnosticsParams>(), "{}", "key \"uri\" not found"),
-        fc(is.operator()<PublishDiagnosticsParams>(), R"({"uri":"u","version":"1"})", "", "$.version"),
-        fc(is.operator()<PublishDiagnosticsParams>(), R"({"uri":"u","version":2147483648,"diagnostics":[]})", "", "$.version"),
-        fc(is.operator()<PublishDiagnosticsParams>(), R"({"uri":"u","diagnostics":[{"range":5}]})", "", "$.diagnostics[0].range"),
-        fc(is.operator()<Diagnostic>(), R"({"range":{"start":{"line":0,"character":0},"end":{"line":0,"character":0}},"message":"m","severity":5})",
+    const std::vector<FailCase> cases = {
+        fc<PublishDiagnosticsParams>("{}", "key \"uri\" not found"),
+        fc<PublishDiagnosticsParams>(R"({"uri":"u","version":"1"})", "", "$.version"),
+        fc<PublishDiagnosticsParams>(R"({"uri":"u","version":2147483648,"diagnostics":[]})", "", "$.version"),
+        fc<PublishDiagnosticsParams>(R"({"uri":"u","diagnostics":[{"range":5}]})", "", "$.diagnostics[0].range"),
+        fc<Diagnostic>(R"({"range":{"start":{"line":0,"character":0},"end":{"line":0,"character":0}},"message":"m","severity":5})",
            "unrecognized enum value 5", "$.severity"),
-        fc(is.operator()<Diagnostic>(), R"({"range":{"start":{"line":0,"character":0},"end":{"line":0,"character":0}},"message":"m","tags":[3]})",
+        fc<Diagnostic>(R"({"range":{"start":{"line":0,"character":0},"end":{"line":0,"character":0}},"message":"m","tags":[3]})",
            "unrecognized enum value 3", "$.tags[0]"),
-        fc(is.operator()<DiagnosticRelatedInformation>(), R"({"message":"m"})", "key \"location\" not found"),
-        fc(is.operator()<DiagnosticRelatedInformation>(), R"({"location":{"uri":"u","range":{"start":{"line":0,"character":0},"end":{"line":0,"character":0}}},"message":null})",
+        fc<DiagnosticRelatedInformation>(R"({"message":"m"})", "key \"location\" not found"),
+        fc<DiagnosticRelatedInformation>(R"({"location":{"uri":"u","range":{"start":{"line":0,"character":0},"end":{"line":0,"character":0}}},"message":null})",
            "parsing Text failed, expected String, but encountered Null", "$.message"),
-        fc(is.operator()<ClientDiagnosticsTagOptions>(), "{}", "key \"valueSet\" not found"),
-        fc(is.operator()<ClientDiagnosticsTagOptions>(), R"({"valueSet":null})",
+        fc<ClientDiagnosticsTagOptions>("{}", "key \"valueSet\" not found"),
+        fc<ClientDiagnosticsTagOptions>(R"({"valueSet":null})",
            "parsing [] failed, expected Array, but encountered Null", "$.valueSet"),
-        fc(is.operator()<PublishDiagnosticsClientCapabilities>(), R"({"relatedInformation":1,"dataSupport":1})",
+        fc<PublishDiagnosticsClientCapabilities>(R"({"relatedInformation":1,"dataSupport":1})",
            "parsing Bool failed, expected Boolean, but encountered Number", "$.relatedInformation"),
-        fc(is.operator()<PublishDiagnosticsClientCapabilities>(), R"({"tagSupport":{}})", "key \"valueSet\" not found",
+        fc<PublishDiagnosticsClientCapabilities>(R"({"tagSupport":{}})", "key \"valueSet\" not found",
            "$.tagSupport"),
-        fc(is.operator()<DiagnosticOptions>(), "{}", "key \"interFileDependencies\" not found"),
-        fc(is.operator()<DiagnosticOptions>(), R"({"interFileDependencies":true})", "key \"workspaceDiagnostics\" not found"),
-        fc(is.operator()<DiagnosticOptions>(), R"({"workDoneProgress":"yes"})",
+        fc<DiagnosticOptions>("{}", "key \"interFileDependencies\" not found"),
+        fc<DiagnosticOptions>(R"({"interFileDependencies":true})", "key \"workspaceDiagnostics\" not found"),
+        fc<DiagnosticOptions>(R"({"workDoneProgress":"yes"})",
            "parsing Bool failed, expected Boolean, but encountered String", "$.workDoneProgress"),
-        fc(is.operator()<FullDocumentDiagnosticReport>(), R"({"resultId":1,"items":[]})", "key \"kind\" not found"),
-        fc(is.operator()<FullDocumentDiagnosticReport>(), R"({"kind":"unchanged","items":[]})",
+        fc<FullDocumentDiagnosticReport>(R"({"resultId":1,"items":[]})", "key \"kind\" not found"),
+        fc<FullDocumentDiagnosticReport>(R"({"kind":"unchanged","items":[]})",
            "expected the text \"full\", but encountered \"unchanged\"", "$.kind"),
-        fc(is.operator()<FullDocumentDiagnosticReport>(), R"({"kind":"full","resultId":"r"})", "key \"items\" not found"),
-        fc(is.operator()<UnchangedDocumentDiagnosticReport>(), R"({"kind":"unchanged","resultId":5})", text, "$.resultId"),
-        fc(is.operator()<UnchangedDocumentDiagnosticReport>(), R"({"resultId":"r"})", "key \"kind\" not found"),
-        fc(is.operator()<RelatedUnchangedDocumentDiagnosticReport>(), R"({"kind":"full","resultId":"r"})",
+        fc<FullDocumentDiagnosticReport>(R"({"kind":"full","resultId":"r"})", "key \"items\" not found"),
+        fc<UnchangedDocumentDiagnosticReport>(R"({"kind":"unchanged","resultId":5})", text, "$.resultId"),
+        fc<UnchangedDocumentDiagnosticReport>(R"({"resultId":"r"})", "key \"kind\" not found"),
+        fc<RelatedUnchangedDocumentDiagnosticReport>(R"({"kind":"full","resultId":"r"})",
            "expected the text \"unchanged\", but encountered \"full\"", "$.kind"),
-        fc(is.operator()<RelatedFullDocumentDiagnosticReport>(), R"({"kind":"full","items":[],"relatedDocuments":[]})",
+        fc<RelatedFullDocumentDiagnosticReport>(R"({"kind":"full","items":[],"relatedDocuments":[]})",
            "parsing Map failed, expected Object, but encountered Array", "$.relatedDocuments"),
-        fc(is.operator()<DiagnosticRegistrationOptions>(), R"({"interFileDependencies":true,"workspaceDiagnostics":true})",
+        fc<DiagnosticRegistrationOptions>(R"({"interFileDependencies":true,"workspaceDiagnostics":true})",
            "key \"documentSelector\" not found"),
-        fc(is.operator()<DiagnosticRegistrationOptions>(), R"({"documentSelector":5})", "", "$.documentSelector"),
-        fc(is.operator()<DiagnosticRegistrationOptions>(), R"({"documentSelector":null,"interFileDependencies":"true","workspaceDiagnostics":true})",
+        fc<DiagnosticRegistrationOptions>(R"({"documentSelector":5})", "", "$.documentSelector"),
+        fc<DiagnosticRegistrationOptions>(R"({"documentSelector":null,"interFileDependencies":"true","workspaceDiagnostics":true})",
            "parsing Bool failed, expected Boolean, but encountered String", "$.interFileDependencies"),
-        fc(is.operator()<DocumentDiagnosticParams>(), R"({"identifier":"i"})", "key \"textDocument\" not found"),
-        fc(is.operator()<DocumentDiagnosticParams>(), R"({"workDoneToken":true})", "", "$.workDoneToken"),
-        fc(is.operator()<DocumentDiagnosticReportPartialResult>(), "{}", "key \"relatedDocuments\" not found"),
-        fc(is.operator()<WorkspaceFullDocumentDiagnosticReport>(), R"({"kind":"full","items":[],"uri":"u"})",
+        fc<DocumentDiagnosticParams>(R"({"identifier":"i"})", "key \"textDocument\" not found"),
+        fc<DocumentDiagnosticParams>(R"({"workDoneToken":true})", "", "$.workDoneToken"),
+        fc<DocumentDiagnosticReportPartialResult>("{}", "key \"relatedDocuments\" not found"),
+        fc<WorkspaceFullDocumentDiagnosticReport>(R"({"kind":"full","items":[],"uri":"u"})",
            "key \"version\" not found"),
-        fc(is.operator()<WorkspaceFullDocumentDiagnosticReport>(), R"({"kind":"x","items":[],"uri":5})", "", "$.kind"),
-        fc(is.operator()<WorkspaceUnchangedDocumentDiagnosticReport>(), R"({"kind":"unchanged","resultId":"r","uri":"u","version":"1"})",
+        fc<WorkspaceFullDocumentDiagnosticReport>(R"({"kind":"x","items":[],"uri":5})", "", "$.kind"),
+        fc<WorkspaceUnchangedDocumentDiagnosticReport>(R"({"kind":"unchanged","resultId":"r","uri":"u","version":"1"})",
            "", "$.version"),
-        fc(is.operator()<WorkspaceDiagnosticReport>(), R"({"items":{}})", "parsing [] failed, expected Array, but encountered Object",
+        fc<WorkspaceDiagnosticReport>(R"({"items":{}})", "parsing [] failed, expected Array, but encountered Object",
            "$.items"),
-        fc(is.operator()<WorkspaceDiagnosticReport>(), R"({"items":[{"kind":"unchanged","resultId":"r","uri":"u","version":0},{}]})",
+        fc<WorkspaceDiagnosticReport>(R"({"items":[{"kind":"unchanged","resultId":"r","uri":"u","version":0},{}]})",
            "", "$.items[1]"),
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        ASSERT_TRUE(c.actual.has_value()) << "decoded";
-        if (!c.message.empty()) EXPECT_EQ(c.actual->message, c.message);
-        EXPECT_EQ(c.actual->path, c.path);
-    }
+    expectFailures(cases);
 }
 
 // ---- order --------------------------------------------------------------------------------

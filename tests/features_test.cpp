@@ -56,19 +56,6 @@ TEST(FeaturesJson, EveryRecordWantsAnObject) {
                          InlineValueRegistrationOptions>();
 }
 
-struct FailCase {
-    std::string label;
-    std::optional<Failure> actual;
-    std::string message, path;  // an empty message is not checked (the text is another type's)
-};
-
-template <class T>
-FailCase fc(std::string input, std::string message, std::string path = "$") {
-    Result<T> r = decode<T>(input);
-    return {std::string(Meta<T>::name) + " " + input, r ? std::nullopt : std::optional(r.failure()), std::move(message),
-            std::move(path)};
-}
-
 // Missing and malformed members; of several faults the first field in declaration order is
 // the one reported.
 TEST(FeaturesJson, Failures) {
@@ -168,14 +155,7 @@ TEST(FeaturesJson, Failures) {
         fc<InlineValueRegistrationOptions>(R"({"documentSelector":{}})", "", "$.documentSelector"),
         fc<InlineValueRegistrationOptions>(R"({"documentSelector":null,"id":[]})", notString + "Array", "$.id"),
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        ASSERT_TRUE(c.actual.has_value()) << "decoded";
-        if (!c.message.empty()) {
-            EXPECT_EQ(c.actual->message, c.message);
-        }
-        EXPECT_EQ(c.actual->path, c.path);
-    }
+    expectFailures(cases);
 }
 
 // JSON text to value and back: optional members in each of their states, unknown members
@@ -265,13 +245,7 @@ TEST(FeaturesJson, DecodeThenEncode) {
             R"({"documentSelector":[{"scheme":"file"}],"id":"i","workDoneProgress":true,"x":null})",
             R"({"documentSelector":[{"scheme":"file"}],"id":"i","workDoneProgress":true})"),
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        auto back = c.reencode(J(c.input));
-        if (!back) continue;
-        EXPECT_EQ(back->first, J(c.expected));
-        EXPECT_EQ(back->second, json::write(J(c.expected)));
-    }
+    expectJsonCases(cases);
 }
 
 // Decoding gives the values the members hold, each optional member in its own state.

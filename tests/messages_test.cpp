@@ -21,12 +21,6 @@ namespace {
 
 
 
-template <class T>
-std::string nameOf() {
-    if constexpr (requires { Meta<T>::name; }) return std::string(Meta<T>::name);
-    else return "[" + nameOf<typename T::value_type>() + "]";
-}
-
 Range R(UInt sl, UInt sc, UInt el, UInt ec) { return Range{Position{sl, sc}, Position{el, ec}}; }
 ProgressToken tok(Int32 i) { return ProgressToken{InL(i)}; }
 ProgressToken tok(std::string t) { return ProgressToken{InR(std::move(t))}; }
@@ -105,19 +99,6 @@ TEST(MessagesJson, EveryRecordWantsAnObject) {
                          TextDocumentContentChangePartial, DidCloseTextDocumentParams, DidSaveTextDocumentParams,
                          WillSaveTextDocumentParams, TextDocumentChangeRegistrationOptions,
                          TextDocumentSyncClientCapabilities>();
-}
-
-struct FailCase {
-    std::string label;
-    std::optional<Failure> actual;
-    std::string message, path;  // an empty message is not checked (the text is another type's)
-};
-
-template <class T>
-FailCase fc(std::string input, std::string message, std::string path = "$") {
-    Result<T> r = decode<T>(input);
-    return {nameOf<T>() + " " + input, r ? std::nullopt : std::optional(r.failure()), std::move(message),
-            std::move(path)};
 }
 
 TEST(MessagesJson, Failures) {
@@ -217,14 +198,7 @@ TEST(MessagesJson, Failures) {
         fc<TextDocumentSyncClientCapabilities>(R"({"didSave":"yes"})",
                                                "parsing Bool failed, expected Boolean, but encountered String", "$.didSave"),
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        ASSERT_TRUE(c.actual.has_value()) << "decoded";
-        if (!c.message.empty()) {
-            EXPECT_EQ(c.actual->message, c.message);
-        }
-        EXPECT_EQ(c.actual->path, c.path);
-    }
+    expectFailures(cases);
 }
 
 // ---- JSON round trips ---------------------------------------------------------------------
@@ -290,13 +264,7 @@ TEST(MessagesJson, DecodeThenEncode) {
         jc<TextDocumentSyncClientCapabilities>(R"({"didSave":true,"other":{}})", R"({"didSave":true})"),
         jc<TextDocumentSyncClientCapabilities>(R"({"willSave":false})"),
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        auto back = c.reencode(J(c.input));
-        if (!back) continue;
-        EXPECT_EQ(back->first, J(c.expected));
-        EXPECT_EQ(back->second, json::write(J(c.expected)));
-    }
+    expectJsonCases(cases);
 }
 
 // Every kind of document change, annotated and plain edits, both maps: JSON text to value to

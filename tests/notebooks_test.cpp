@@ -53,17 +53,7 @@ std::uint64_t mixes(std::uint64_t s, std::initializer_list<std::uint64_t> words)
 }
 std::uint64_t word(Int32 i) { return static_cast<std::uint64_t>(std::int64_t{i}); }
 
-template <class T>
-std::string nameOf() {
-    if constexpr (requires { Meta<T>::name; }) return std::string(Meta<T>::name);
-    else return "[" + nameOf<typename T::value_type>() + "]";
-}
-
 // ---- hashing ------------------------------------------------------------------------------
-
-void expectHashes(const std::vector<HashCase>& cases) {
-    for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected) << c.label;
-}
 
 // The published vectors, and the mixing steps they rest on.
 TEST(NotebooksHash, Vectors) {
@@ -335,25 +325,7 @@ TEST(NotebooksJson, RoundTrips) {
         jc<DidChangeNotebookDocumentParams>(R"({"change":{},"notebookDocument":{"uri":"u","version":-2147483648},"x":0})",
                                             R"({"change":{},"notebookDocument":{"uri":"u","version":-2147483648}})"),
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        auto back = c.reencode(J(c.input));
-        ASSERT_TRUE(back);
-        EXPECT_EQ(back->first, J(c.expected));
-        EXPECT_EQ(back->second, c.expected);
-    }
-}
-
-struct FailCase {
-    std::string label;
-    std::optional<Failure> actual;
-    std::string message, path;  // an empty message is not checked (the text is another type's)
-};
-
-template <class T>
-FailCase fc(std::string input, std::string message, std::string path = "$") {
-    Result<T> r = decode<T>(input);
-    return {nameOf<T>() + " " + input, r ? std::nullopt : std::optional(r.failure()), std::move(message), std::move(path)};
+    expectJsonCases(cases);
 }
 
 TEST(NotebooksJson, EveryRecordWantsAnObject) {
@@ -449,12 +421,7 @@ TEST(NotebooksJson, Failures) {
             "parsing VersionedNotebookDocumentIdentifier failed, expected Object, but encountered Array",
             "$.notebookDocument"),
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        ASSERT_TRUE(c.actual.has_value()) << "decoded";
-        if (!c.message.empty()) EXPECT_EQ(c.actual->message, c.message);
-        EXPECT_EQ(c.actual->path, c.path);
-    }
+    expectFailures(cases);
 }
 
 // A selector element with both "notebook" and "cells" fits both filter records; it decodes as

@@ -274,13 +274,7 @@ TEST(RecordsJson, DecodeThenEncode) {
         jc<FileOperationPattern>(R"({"glob":"**","matches":"folder","options":{"ignoreCase":true}})"),
         jc<FileOperationPattern>(R"({"glob":"**","options":{}})"),
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        auto back = c.reencode(J(c.input));
-        if (!back) continue;
-        EXPECT_EQ(back->first, J(c.expected));
-        EXPECT_EQ(back->second, json::write(J(c.expected)));
-    }
+    expectJsonCases(cases);
 }
 
 TEST(RecordsJson, DecodedValues) {
@@ -318,25 +312,6 @@ TEST(RecordsJson, LanguageAndSchemeFiltersShareJson) {
     EXPECT_EQ(toJSON(scheme), toJSON(language));
     EXPECT_NE(language, scheme);
     EXPECT_LT(language, scheme);
-}
-
-struct FailCase {
-    std::string label;
-    std::optional<Failure> actual;
-    std::string message, path;
-};
-
-template <class T>
-std::string nameOf() {
-    if constexpr (requires { Meta<T>::name; }) return std::string(Meta<T>::name);
-    else return "[" + nameOf<typename T::value_type>() + "]";
-}
-
-template <class T>
-FailCase fc(std::string input, std::string message, std::string path = "$") {
-    Result<T> r = decode<T>(input);
-    return {nameOf<T>() + " " + input, r ? std::nullopt : std::optional(r.failure()),
-            std::move(message), std::move(path)};
 }
 
 TEST(RecordsJson, Failures) {
@@ -387,12 +362,7 @@ TEST(RecordsJson, Failures) {
         fc<WorkspaceEdit>(R"({"changes":{"9":5}})", "parsing [] failed, expected Array, but encountered Number",
                           "$.changes[\"9\"]"),
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        ASSERT_TRUE(c.actual.has_value()) << "decoded";
-        EXPECT_EQ(c.actual->message, c.message);
-        EXPECT_EQ(c.actual->path, c.path);
-    }
+    expectFailures(cases);
 }
 
 // Neither alternative of a union accepts the value: it fails, under the member's path.

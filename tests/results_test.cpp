@@ -205,28 +205,7 @@ TEST(ResultsJson, DecodeThenEncode) {
         jc<Moniker>(R"({"identifier":"","scheme":"","unique":"scheme"})"),
         jc<Moniker>(R"({"identifier":"a::b","kind":"local","scheme":"tsc","unique":"global"})"),
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        auto back = c.reencode(J(c.input));
-        ASSERT_TRUE(back.has_value());
-        EXPECT_EQ(back->first, J(c.expected));
-        EXPECT_EQ(back->second, c.expected);
-    }
-}
-
-struct FailCase {
-    std::string label;
-    std::optional<Failure> actual;
-    std::string message, path;
-};
-
-template <class T>
-FailCase fc(std::string input, std::string message, std::string path = "$") {
-    Result<T> r = decode<T>(input);
-    Result<T> tree = parseJSON<T>(J(input));
-    EXPECT_TRUE(r.ok() == tree.ok() && (r.ok() || r.failure() == tree.failure())) << input;
-    return {std::string(Meta<T>::name) + " " + input, r ? std::nullopt : std::optional(r.failure()), std::move(message),
-            std::move(path)};
+    expectJsonCases(cases);
 }
 
 TEST(ResultsJson, Failures) {
@@ -301,12 +280,7 @@ TEST(ResultsJson, Failures) {
                     "$.kind"),
         fc<Moniker>(R"({"identifier":"i"})", "key \"scheme\" not found"),
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        ASSERT_TRUE(c.actual.has_value()) << "decoded";
-        if (!c.message.empty()) EXPECT_EQ(c.actual->message, c.message);
-        EXPECT_EQ(c.actual->path, c.path);
-    }
+    expectFailures(cases);
 }
 
 // ---- rendering ----------------------------------------------------------------------------

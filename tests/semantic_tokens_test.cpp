@@ -44,16 +44,12 @@ Diagnostic diag(Range r, std::string message) {
 // What the empty anonymous record mixes is the core's own choice.
 std::uint64_t emptyHash(std::uint64_t s) { return core::Codec<Empty>::hash(s, Empty{}); }
 
-void check(const std::vector<HashCase>& cases) {
-    for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected) << c.label;
-}
-
 // ---- hashing ------------------------------------------------------------------------------
 
 // The published vectors of the client request options, for every shape that does not hold
 // the empty anonymous record.
 TEST(SemanticTokensHash, ClientRequestOptionsVectors) {
-    check({
+    expectHashes({
         {"absent, absent", hash(req({}, {})), 0xc70b7d317e33bf45ULL},
         {"false, absent", hash(req(InL(false), {})), 0x7513a93aa9f1cafbULL},
         {"true, absent", hash(req(InL(true), {})), 0x3e182533451af417ULL},
@@ -76,7 +72,7 @@ TEST(SemanticTokensHash, TokenDataEditsAndLegend) {
     const SemanticTokensEdit empty{4, 2, std::vector<UInt>{}};
     const SemanticTokensEdit full{0, 7, std::vector<UInt>{1, 2}};
     const std::uint64_t big = std::numeric_limits<UInt>::max();
-    check({
+    expectHashes({
         {"tokens: nothing", hashWithSalt(S, SemanticTokens{}), fin(mix(S, 0), 0)},
         {"tokens: empty id, data", hashWithSalt(S, SemanticTokens{Text(""), {1, 2}}),
          fin(mix(mix(th(mix(S, M), ""), 1), 2), 2)},
@@ -108,7 +104,7 @@ TEST(SemanticTokensHash, RequestParameters) {
     delta._partialResultToken = ProgressToken{InR(Text("p"))};
     delta._textDocument = TextDocumentIdentifier{Uri(uri)};
     delta._previousResultId = "7";
-    check({
+    expectHashes({
         {"range", hashWithSalt(S, range), rangeWords(th(mix(mix(S, 0), 0), uri), 1, 2, 3, 4)},
         {"delta", hashWithSalt(S, delta), th(th(th(mix(mix(mix(mix(mix(S, M), 0), ~0ULL), M), 1), "p"), uri), "7")},
     });
@@ -132,7 +128,7 @@ TEST(SemanticTokensHash, RegistrationOptions) {
 
     const std::uint64_t afterNull = mix(mix(S, 1), 0);
     const std::uint64_t afterLegend = fin(th(fin(th(mix(mix(afterNull, M), 0), "type"), 1), "mod"), 1);
-    check({
+    expectHashes({
         {"null selector, empty legend, nothing else", hashWithSalt(S, bareRegistration()),
          mix(mix(mix(fin(fin(mix(afterNull, 0), 0), 0), 0), 0), 0)},
         {"a selector without filters is not null", hashWithSalt(S, emptySelector),
@@ -189,7 +185,7 @@ TEST(CodeActionsHash, ContextAndDiagnostics) {
     kinds._only = std::vector<CodeActionKind>{CodeActionKind_QuickFix, CodeActionKind_Custom("quickfix")};
     CodeActionContext emptyOnly{};
     emptyOnly._only = std::vector<CodeActionKind>{};
-    check({
+    expectHashes({
         {"plain diagnostic", hashWithSalt(S, plain), plainSteps},
         {"tags absent, related information present", hashWithSalt(S, related), relatedSteps},
         {"every field", hashWithSalt(S, rich), richSteps},
@@ -208,7 +204,7 @@ TEST(CodeActionsHash, OptionsAndKinds) {
                                     false};
     const ClientCodeActionKindOptions kinds{{CodeActionKind_QuickFix, CodeActionKind_Refactor}};
     const ClientCodeActionKindOptions swapped{{CodeActionKind_Refactor, CodeActionKind_QuickFix}};
-    check({
+    expectHashes({
         {"options", hashWithSalt(S, options),
          mix(mix(fin(th(mix(mix(mix(mix(mix(mix(S, M), 1), M), 1), 0), 10), "abc"), 2), M), 0)},
         {"options: nothing", hashWithSalt(S, CodeActionOptions{}), mix(mix(mix(S, 0), 0), 0)},
@@ -314,13 +310,7 @@ TEST(SemanticTokensJson, DecodeThenEncode) {
         jc<ExecuteCommandOptions>(R"({"commands":["a",""]})"),
         jc<ExecuteCommandOptions>(R"({"commands":[],"workDoneProgress":false})"),
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        auto back = c.reencode(J(c.input));
-        ASSERT_TRUE(back.has_value());
-        EXPECT_EQ(back->first, J(c.expected));
-        EXPECT_EQ(back->second, c.expected);
-    }
+    expectJsonCases(cases);
 }
 
 // The range option's right alternative is the empty anonymous record: `{}` decodes to it,
@@ -394,19 +384,6 @@ TEST(CodeActionsJson, RealContextRoundTrips) {
     EXPECT_EQ(parseJSON<CodeActionContext>(J(text)).value(), c);
 }
 
-struct FailCase {
-    std::string label;
-    std::optional<Failure> actual;
-    std::string message, path;  // an empty message is not checked (it is the integer decoder's)
-};
-
-template <class T>
-FailCase fc(std::string input, std::string message, std::string path = "$") {
-    Result<T> r = decode<T>(input);
-    return {std::string(Meta<T>::name) + " " + input, r ? std::nullopt : std::optional(r.failure()), std::move(message),
-            std::move(path)};
-}
-
 TEST(SemanticTokensJson, Failures) {
     const std::string notObject = " failed, expected Object, but encountered ";
     const std::string notArray = "parsing [] failed, expected Array, but encountered ";
@@ -457,12 +434,7 @@ TEST(SemanticTokensJson, Failures) {
         fc<ClientCodeActionLiteralOptions>(R"({"codeActionKind":{}})", "key \"valueSet\" not found", "$.codeActionKind"),
         fc<ExecuteCommandOptions>(R"({"workDoneProgress":true})", "key \"commands\" not found"),
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        ASSERT_TRUE(c.actual.has_value()) << "decoded";
-        if (!c.message.empty()) EXPECT_EQ(c.actual->message, c.message);
-        EXPECT_EQ(c.actual->path, c.path);
-    }
+    expectFailures(cases);
 }
 
 // A million numbers decode and encode the same from text and from a value tree.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 #include <string_view>
+#include <type_traits>
 
 #include "Language/LSP/Protocol/Types.hpp"
 
@@ -98,11 +99,65 @@ JsonCase jc(std::string input, std::string expected = {}) {
             }};
 }
 
+// Decodes each case's input and checks the JSON written back, as a tree and as text.
+inline void expectJsonCases(const std::vector<JsonCase>& cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto back = c.reencode(J(c.input));
+        if (!back) continue;
+        EXPECT_EQ(back->first, J(c.expected));
+        EXPECT_EQ(back->second, json::write(J(c.expected)));
+    }
+}
+
+// The name of a type in a case label: its own name, or [element] for a list.
+template <class T>
+std::string nameOf() {
+    if constexpr (requires { Meta<T>::name; }) return std::string(Meta<T>::name);
+    else if constexpr (requires { typename T::value_type; typename T::allocator_type; } && !std::is_same_v<T, Text>)
+        return "[" + nameOf<typename T::value_type>() + "]";
+    else return core::typeName<T>();
+}
+
+// A decoding that must fail: how it failed, and the message and path expected (an empty
+// message is not checked, where the text is another type's).
+struct FailCase {
+    std::string label;
+    std::optional<Failure> actual;
+    std::string message, path;
+};
+
+// Decodes the text as T; where the text is JSON, decoding its tree must fail the same way.
+template <class T>
+FailCase fc(std::string input, std::string message, std::string path = "$") {
+    Result<T> r = decode<T>(input);
+    auto parsed = json::parse(input);
+    if (const Value* tree = std::get_if<Value>(&parsed)) {
+        Result<T> fromTree = parseJSON<T>(*tree);
+        EXPECT_TRUE(r.ok() == fromTree.ok() && (r.ok() || r.failure() == fromTree.failure())) << input;
+    }
+    return {nameOf<T>() + " " + input, r ? std::nullopt : std::optional(r.failure()), std::move(message),
+            std::move(path)};
+}
+
+inline void expectFailures(const std::vector<FailCase>& cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(c.actual.has_value()) << "decoded";
+        if (!c.message.empty()) EXPECT_EQ(c.actual->message, c.message);
+        EXPECT_EQ(c.actual->path, c.path);
+    }
+}
+
 // A hash worked out by the library and the same hash worked out in the test.
 struct HashCase {
     std::string label;
     std::uint64_t actual, expected;
 };
+
+inline void expectHashes(const std::vector<HashCase>& cases) {
+    for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected) << c.label;
+}
 
 // Every comparison of two values, both ways.
 struct OrderCase {
