@@ -65,6 +65,7 @@ public:
 
     simdjson::error_code parse(std::string_view text) {
         text_ = text;
+        minusZero_ = Seen::Unknown;
         found_.clear();
         nextIndex_ = 0;
         nextTape_ = 1;  // after the root word
@@ -86,9 +87,10 @@ public:
 
     // The exact number at the tape's index `at`: a double, or the integer 0.
     Number number(std::size_t at) {
-        const std::size_t offset = textOf(at);
         const std::uint64_t* tape = parser_.doc.tape.get();
         const char type = static_cast<char>(tape[at] >> 56);
+        if (type == 'l' && !mayHoldMinusZero()) return Number(std::int64_t{0});
+        const std::size_t offset = textOf(at);
         if (offset == notFound) return tapeNumber(tape, at);
         if (type == 'l') return text_[offset] == '-' ? Number(-0.0) : Number(std::int64_t{0});
         std::size_t end = offset;
@@ -140,6 +142,21 @@ private:
         return r.ec != std::errc() || !std::isfinite(d);
     }
 
+    // Whether the text may hold the integer -0 (it may be in a string): zeros are common, and
+    // a text without "-0" followed by what ends a number needs no walk to tell 0 from -0.
+    bool mayHoldMinusZero() {
+        if (minusZero_ == Seen::Unknown) {
+            minusZero_ = Seen::No;
+            for (std::size_t at = text_.find("-0"); at != std::string_view::npos; at = text_.find("-0", at + 2)) {
+                if (at + 2 == text_.size() || !isNumberByte(text_[at + 2])) {
+                    minusZero_ = Seen::Yes;
+                    break;
+                }
+            }
+        }
+        return minusZero_ == Seen::Yes;
+    }
+
     // Where the number at the tape's index `at` starts in the text.
     std::size_t textOf(std::size_t at) {
         if (at < nextTape_) {
@@ -186,6 +203,7 @@ private:
     std::vector<std::pair<std::uint32_t, std::uint32_t>> found_;
     std::size_t nextIndex_ = 0, nextTape_ = 1;  // where the walk stands
     std::size_t last_ = 0;                      // the entry found last: reads go mostly in order
+    enum class Seen : std::uint8_t { Unknown, No, Yes } minusZero_ = Seen::Unknown;
 };
 
 }  // namespace

@@ -116,30 +116,41 @@ struct Builder {
 
 // Builds a value from the parser's document; false when containers nest deeper than
 // maxDepth (simdjson's own limit does not count an empty innermost container).
+bool fromNode(const DomNode& node, Value& out, std::size_t depth);
+
+// A value of an array or object, built in place.
+Value valueOf(const DomNode& node, std::size_t depth, bool& ok) {
+    if (node.isInt64() && node.asInt64() != 0) return Value(node.asInt64());  // the common number
+    if (!node.isArray() && !node.isObject()) return node.toValue();
+    Value v;
+    ok = ok && fromNode(node, v, depth);
+    return v;
+}
+
 bool fromNode(const DomNode& node, Value& out, std::size_t depth) {
-    switch (node.kind()) {
-    case Kind::Array: {
+    bool ok = true;
+    if (node.isArray()) {
         if (depth >= maxDepth) return false;
         Array items;
         items.reserve(node.itemCount());
-        if (!node.forEachItem([&](const DomNode& item) { return fromNode(item, items.emplace_back(), depth + 1); }))
-            return false;
+        node.forEachItem([&](const DomNode& item) {
+            items.push_back(valueOf(item, depth + 1, ok));
+            return ok;
+        });
         out = Value(std::move(items));
-        return true;
-    }
-    case Kind::Object: {
+    } else if (node.isObject()) {
         if (depth >= maxDepth) return false;
         std::vector<Member> members;
         members.reserve(node.memberCount());
-        if (!node.forEachMember([&](std::string_view key, const DomNode& item) {
-                return fromNode(item, members.emplace_back(std::string(key), Value()).second, depth + 1);
-            }))
-            return false;
+        node.forEachMember([&](std::string_view key, const DomNode& item) {
+            members.emplace_back(std::string(key), valueOf(item, depth + 1, ok));
+            return ok;
+        });
         out = Value(Object::fromMembers(std::move(members)));
-        return true;
+    } else {
+        out = node.toValue();
     }
-    default: out = node.toValue(); return true;
-    }
+    return ok;
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
