@@ -121,10 +121,12 @@ private:
             const std::size_t start = indexes[i];
             if (start >= length || (copy[start] != '-' && !isDigitByte(copy[start]))) continue;
             std::size_t end = start;
-            while (end < length && isNumberByte(copy[end])) ++end;
+            bool integer = true;
+            for (; end < length && isNumberByte(copy[end]); ++end)
+                integer = integer && (isDigitByte(copy[end]) || copy[end] == '-');
             const std::string_view number(copy + start, end - start);
             if ((end < length && !endsNumber(copy[end])) || !isJsonNumber(number)) return false;
-            if (!beyondTape(number)) continue;
+            if (!beyondTape(number, integer)) continue;
             copy[start] = '0';
             copy[start + 1] = 'e';
             std::memset(copy + start + 2, '0', number.size() - 2);
@@ -135,8 +137,8 @@ private:
 
     // Whether the parser may refuse a number: an integer of 19 digits or more, or another
     // number beyond a double's range. (Replacing one it would take costs nothing but its speed.)
-    static bool beyondTape(std::string_view number) {
-        if (number.find_first_of(".eE") == std::string_view::npos) return number.size() - (number[0] == '-') > 18;
+    static bool beyondTape(std::string_view number, bool integer) {
+        if (integer) return number.size() - (number[0] == '-') > 18;
         double d = 0;
         const auto r = std::from_chars(number.data(), number.data() + number.size(), d);
         return r.ec != std::errc() || !std::isfinite(d);
