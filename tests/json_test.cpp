@@ -59,7 +59,7 @@ TEST(JsonRoundTrip, CanonicalTextsWriteBackUnchanged) {
         "9223372036854775807", "-9223372036854775808", "18446744073709551615",
         "[9223372036854775808,-9223372036854775809]",
         // Beyond 64 bits and beyond a double: kept as written, at the top and nested.
-        "123456789012345678901234567890", "-123456789012345678901234567890", "1e400", "-1E400",
+        "123456789012345678901234567890", "-123456789012345678901234567890", "1e400", "-1e400",
         "[123456789012345678901234567890]", "[1e400,2]", "{\"k\":1e400}",
         "\"\"", "\"a\\\"b\\\\c/d\"", "\"\\u0000\\u001f\\b\\f\\n\\r\\t\"", "\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\"",
         "[]", "{}", "[[]]", "[{}]", "[1,[2,[3]]]", "{\"a\":{\"b\":[null,true,\"x\"]},\"c\":-7}",
@@ -84,17 +84,18 @@ TEST(JsonRoundTrip, OtherSpellingsWriteInCanonicalForm) {
         {"{ \"b\" : 1 , \"a\" : 2 }", "{\"a\":2,\"b\":1}"},
         {"1.0", "1"},
         {"1E2", "100"},
-        {"-0", "0"},
+        {"-0", "-0"},
+        {"-1E400", "-1e400"},
         {"1e-2", "0.01"},
         {"1e19", "10000000000000000000"},
         {"\"\\u00e9\"", "\"\xc3\xa9\""},
         {"\"\\/\"", "\"/\""},
         {"\"\\ud83d\\ude00\"", "\"\xf0\x9f\x98\x80\""},
         {"\"\\u007f\"", "\"\x7f\""},
-        {"[123456789012345678901234567890.5]", "[1.2345678901234568e+29]"},
+        {"[123456789012345678901234567890.50]", "[123456789012345678901234567890.5]"},
         // The same number next to one beyond a double's range (another way through the parser).
-        {"[1e400,123456789012345678901234567890.5]", "[1e400,1.2345678901234568e+29]"},
-        {"[1e400,99999999999999999999.0]", "[1e400,1e+20]"},
+        {"[1e400,123456789012345678901234567890.50]", "[1e400,123456789012345678901234567890.5]"},
+        {"[1e400,99999999999999999999.0]", "[1e400,99999999999999999999]"},
         {"[1e400,1.0,0.1,-5]", "[1e400,1,0.1,-5]"},
     };
     for (const Case& c : cases) {
@@ -161,7 +162,8 @@ TEST(JsonNumbers, AnIntegralFractionIsTheInteger) {
     EXPECT_EQ(Value(1.0), Value(1));
     EXPECT_EQ(parsed("1.0"), parsed("1"));
     EXPECT_EQ(parsed("1e0"), Value(1));
-    EXPECT_EQ(parsed("-0.0"), Value(0));
+    EXPECT_EQ(parsed("-0.0"), Value(-0.0));  // -0 is a value of its own
+    EXPECT_NE(parsed("-0.0"), Value(0));
     EXPECT_EQ(json::compare(parsed("1.0"), Value(1)), std::strong_ordering::equal);
     EXPECT_EQ(json::hashWithSalt(7, parsed("1.0")), json::hashWithSalt(7, Value(1)));
     EXPECT_NE(Value(1.5), Value(1));

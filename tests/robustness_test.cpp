@@ -126,15 +126,15 @@ TEST(RobustnessNumbers, IntegralDoublesBeyond64BitsReadBackAsTheSameDouble) {
 // the text, but was kept as its text where a number too large for a double sent the parser
 // down its other path, so the same member parsed to two values. Found by the parser fuzz
 // target in a one-hour run with {"2or":1,"b+":1886158e303,"b+":1E-40345}. Both paths now
-// read such a number as 0; too large ones keep their text.
-TEST(RobustnessNumbers, NumbersThatUnderflowReadAsZeroOnBothParserPaths) {
+// keep such a number exactly, as they keep too large ones.
+TEST(RobustnessNumbers, NumbersBeyondADoubleReadAlikeOnBothParserPaths) {
     struct Case {
         std::string number;
         std::string written;  // alone, and beside a number too large for a double
     };
     const Case cases[] = {
-        {"1E-40345", "0"}, {"-1e-400", "0"}, {"0.0000001e-400", "0"}, {"123456e-330", "0"},
-        {"1e400", "1e400"}, {"0.001e400", "0.001e400"}, {"123456e-300", "1.23456e-295"},
+        {"1E-40345", "1e-40345"}, {"-1e-400", "-1e-400"}, {"0.0000001e-400", "1e-407"}, {"123456e-330", "1.23456e-325"},
+        {"1e400", "1e400"}, {"0.001e400", "1e397"}, {"123456e-300", "1.23456e-295"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);

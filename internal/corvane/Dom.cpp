@@ -1,17 +1,32 @@
 #include "corvane/Dom.hpp"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace corvane::json {
 
 namespace {
 
+bool isDigitByte(char c) { return c >= '0' && c <= '9'; }
+bool isNumberByte(char c) { return isDigitByte(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; }
+// What may follow a number: blank space, a bracket, a comma or a colon.
+bool endsNumber(char c) {
+    switch (c) {
+    case ' ': case '\t': case '\n': case '\r': case ',': case ':': case ']': case '}': case '[': case '{': return true;
+    default: return false;
+    }
+}
+
 // The text with the zeroed padding simdjson reads past its end, in a buffer kept per thread
 // so that decoding a message costs one copy and no allocation.
 class PaddedCopy {
 public:
-    const char* copy(std::string_view text) {
+    char* copy(std::string_view text) {
         const std::size_t need = text.size() + simdjson::SIMDJSON_PADDING;
         if (need > capacity_) {
             capacity_ = std::max(need, capacity_ * 2);
@@ -27,17 +42,217 @@ private:
     std::size_t capacity_ = 0;
 };
 
+class Document;
+thread_local Document* liveDocuments[2] = {};  // this thread's documents, for DomNode::exactNumber
+
+// A parser and its document, reused from one text to the next, with what the tape does not
+// hold of the numbers: the tape keeps a double's value but not its exact decimal, and -0 as
+// the integer 0. Those are read from the caller's text, found through the parser's structural
+// indexes: each number on the tape matches, in order, a structural index whose byte is '-'
+// or a digit (strings, literals and brackets take one tape word and one index each; commas
+// and colons take an index only). The walk is done when such a number is first read (rare
+// in protocol messages), only as far as that number, and what it found is kept for the
+// document.
+class Document {
+public:
+    Document(std::size_t slot, std::size_t depth) : slot_(slot) {
+        sized_ = parser_.allocate(1 << 16, depth) == simdjson::SUCCESS;
+        liveDocuments[slot_] = this;
+    }
+    ~Document() { liveDocuments[slot_] = nullptr; }
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    simdjson::error_code parse(std::string_view text) {
+        text_ = text;
+        minusZero_ = Seen::Unknown;
+        found_.clear();
+        nextIndex_ = 0;
+        nextTape_ = 1;  // after the root word
+        last_ = 0;
+        if (!sized_) return simdjson::MEMALLOC;
+        char* copy = padded_.copy(text);
+        const simdjson::error_code e = parser_.parse(copy, text.size(), false).error();
+        // A number the tape cannot hold (beyond 64 bits or beyond a double) makes the parser
+        // refuse the text: stand a placeholder the parser accepts in its place, a double of the
+        // same length, and read the number itself from the text like any other double.
+        if (e == simdjson::NUMBER_ERROR && standInForNumbers(copy, text.size()) &&
+            parser_.parse(copy, text.size(), false).error() == simdjson::SUCCESS)
+            return simdjson::SUCCESS;
+        return e;  // a malformed number among them: the first verdict, for the same message
+    }
+
+    DomNode root() const { return DomNode(parser_.doc, 1); }
+    bool holds(const std::uint64_t* tape) const { return tape == parser_.doc.tape.get(); }
+
+    // The exact number at the tape's index `at`: a double, or the integer 0.
+    Number number(std::size_t at) {
+        const std::uint64_t* tape = parser_.doc.tape.get();
+        const char type = static_cast<char>(tape[at] >> 56);
+        if (type == 'l' && !mayHoldMinusZero()) return Number(std::int64_t{0});
+        const std::size_t offset = textOf(at);
+        if (offset == notFound) return tapeNumber(tape, at);
+        if (type == 'l') return text_[offset] == '-' ? Number(-0.0) : Number(std::int64_t{0});
+        std::size_t end = offset;
+        while (end < text_.size() && isNumberByte(text_[end])) ++end;
+        return Number::fromText(text_.substr(offset, end - offset));
+    }
+
+    // What the tape alone says of a double or of the integer 0.
+    static Number tapeNumber(const std::uint64_t* tape, std::size_t at) {
+        if (static_cast<char>(tape[at] >> 56) == 'l') return Number(std::int64_t{0});
+        double d;
+        std::memcpy(&d, &tape[at + 1], sizeof d);
+        return Number(d);
+    }
+
+private:
+    static constexpr std::size_t notFound = static_cast<std::size_t>(-1);
+
+    // Replaces each number the tape cannot hold with "0e0..." of its length, in the padded
+    // copy: the structural indexes of stage 1 (kept after the refusal) tell where numbers
+    // start, outside strings. False when a number is malformed (it must be reported as such)
+    // or none needed replacing.
+    bool standInForNumbers(char* copy, std::size_t length) const {
+        const std::uint32_t* indexes = parser_.implementation->structural_indexes.get();
+        const std::size_t count = parser_.implementation->n_structural_indexes;
+        bool replaced = false;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t start = indexes[i];
+            if (start >= length || (copy[start] != '-' && !isDigitByte(copy[start]))) continue;
+            std::size_t end = start;
+            bool integer = true;
+            for (; end < length && isNumberByte(copy[end]); ++end)
+                integer = integer && (isDigitByte(copy[end]) || copy[end] == '-');
+            const std::string_view number(copy + start, end - start);
+            if ((end < length && !endsNumber(copy[end])) || !isJsonNumber(number)) return false;
+            if (!beyondTape(number, integer)) continue;
+            copy[start] = '0';
+            copy[start + 1] = 'e';
+            std::memset(copy + start + 2, '0', number.size() - 2);
+            replaced = true;
+        }
+        return replaced;
+    }
+
+    // Whether the parser may refuse a number: an integer of 19 digits or more, or another
+    // number beyond a double's range. (Replacing one it would take costs nothing but its speed.)
+    static bool beyondTape(std::string_view number, bool integer) {
+        if (integer) return number.size() - (number[0] == '-') > 18;
+        double d = 0;
+        const auto r = std::from_chars(number.data(), number.data() + number.size(), d);
+        return r.ec != std::errc() || !std::isfinite(d);
+    }
+
+    // Whether the text may hold the integer -0 (it may be in a string): zeros are common, and
+    // a text without "-0" followed by what ends a number needs no walk to tell 0 from -0.
+    bool mayHoldMinusZero() {
+        if (minusZero_ == Seen::Unknown) {
+            minusZero_ = Seen::No;
+            for (std::size_t at = text_.find("-0"); at != std::string_view::npos; at = text_.find("-0", at + 2)) {
+                if (at + 2 == text_.size() || !isNumberByte(text_[at + 2])) {
+                    minusZero_ = Seen::Yes;
+                    break;
+                }
+            }
+        }
+        return minusZero_ == Seen::Yes;
+    }
+
+    // Where the number at the tape's index `at` starts in the text.
+    std::size_t textOf(std::size_t at) {
+        if (at < nextTape_) {
+            if (last_ + 1 < found_.size() && found_[last_ + 1].first == at) ++last_;
+            if (last_ >= found_.size() || found_[last_].first != at) {
+                const auto it = std::lower_bound(found_.begin(), found_.end(), static_cast<std::uint32_t>(at),
+                                                 [](const auto& entry, std::uint32_t index) { return entry.first < index; });
+                if (it == found_.end() || it->first != at) return notFound;
+                last_ = static_cast<std::size_t>(it - found_.begin());
+            }
+            return found_[last_].second;
+        }
+        const std::uint32_t* indexes = parser_.implementation->structural_indexes.get();
+        const std::size_t count = parser_.implementation->n_structural_indexes;
+        const std::uint64_t* tape = parser_.doc.tape.get();
+        while (nextIndex_ < count) {
+            const std::uint32_t offset = indexes[nextIndex_++];
+            const char c = text_[offset];
+            if (c == ',' || c == ':') continue;
+            if (c != '-' && !isDigitByte(c)) {
+                ++nextTape_;
+                continue;
+            }
+            const std::size_t here = nextTape_;
+            nextTape_ += 2;
+            const char type = static_cast<char>(tape[here] >> 56);
+            if (type == 'd' || (type == 'l' && tape[here + 1] == 0)) {
+                found_.emplace_back(static_cast<std::uint32_t>(here), offset);
+                if (here == at) {
+                    last_ = found_.size() - 1;
+                    return offset;
+                }
+            }
+        }
+        return notFound;  // not a number of this document's (not reached)
+    }
+
+    std::size_t slot_;
+    simdjson::dom::parser parser_{simdjson::SIMDJSON_MAXSIZE_BYTES};
+    bool sized_ = false;
+    PaddedCopy padded_;
+    std::string_view text_;
+    // (tape index, text offset) of each double and integer 0 the walk passed, in tape order.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> found_;
+    std::size_t nextIndex_ = 0, nextTape_ = 1;  // where the walk stands
+    std::size_t last_ = 0;                      // the entry found last: reads go mostly in order
+    enum class Seen : std::uint8_t { Unknown, No, Yes } minusZero_ = Seen::Unknown;
+};
+
 }  // namespace
+
+bool isJsonNumber(std::string_view s) {
+    std::size_t i = 0;
+    auto digits = [&] {
+        const std::size_t start = i;
+        while (i < s.size() && isDigitByte(s[i])) ++i;
+        return i > start;
+    };
+    if (i < s.size() && s[i] == '-') ++i;
+    if (i < s.size() && s[i] == '0') ++i;
+    else if (!digits()) return false;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        if (!digits()) return false;
+    }
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        if (!digits()) return false;
+    }
+    return i == s.size();
+}
 
 std::optional<DomNode> parseDocument(std::string_view text) {
     // A limit one level below json::parse's: whatever this parser accepts, json::parse accepts
     // too, and texts right at the limit take the tree path, which counts levels exactly.
-    thread_local simdjson::dom::parser parser(simdjson::SIMDJSON_MAXSIZE_BYTES);
-    thread_local bool sized = (parser.allocate(1 << 16, maxDepth) == simdjson::SUCCESS);
-    thread_local PaddedCopy padded;
-    if (!sized) return std::nullopt;
-    if (parser.parse(padded.copy(text), text.size(), false).error() != simdjson::SUCCESS) return std::nullopt;
-    return DomNode(parser.doc, 1);  // the tape starts with a root word, then the value
+    thread_local Document document(0, maxDepth);
+    if (document.parse(text) != simdjson::SUCCESS) return std::nullopt;
+    return document.root();  // the tape starts with a root word, then the value
+}
+
+simdjson::error_code parseValueDocument(std::string_view text, std::optional<DomNode>& root) {
+    // simdjson counts the document itself as a level.
+    thread_local Document document(1, maxDepth + 1);
+    const simdjson::error_code e = document.parse(text);
+    if (e == simdjson::SUCCESS) root = document.root();
+    return e;
+}
+
+Number DomNode::exactNumber() const {
+    for (Document* d : liveDocuments)
+        if (d != nullptr && d->holds(tape_)) return d->number(at_);
+    // A node used on another thread than its document's: the tape's own reading.
+    return Document::tapeNumber(tape_, at_);
 }
 
 Value DomNode::toValue() const {

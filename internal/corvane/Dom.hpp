@@ -49,12 +49,17 @@ public:
 
     bool asBool() const { return type() == 't'; }
     std::int64_t asInt64() const { return payload<std::int64_t>(); }
-    // The same canonical number the Value parser makes of this value.
+    // The same exact number the Value parser makes of this value. The tape holds integers
+    // exactly, but not -0 (an integer 0 there) nor a double's exact value: those are read from
+    // the number's text.
     Number asNumber() const {
         switch (type()) {
-        case 'l': return Number(payload<std::int64_t>());
+        case 'l': {
+            const auto i = payload<std::int64_t>();
+            return i != 0 ? Number(i) : exactNumber();
+        }
         case 'u': return Number(payload<std::uint64_t>());
-        default: return Number(payload<double>());
+        default: return exactNumber();
         }
     }
     std::string_view asString() const {
@@ -88,6 +93,8 @@ public:
 
 private:
     DomNode(const DomNode& in, std::size_t index) : tape_(in.tape_), strings_(in.strings_), at_(index) {}
+
+    Number exactNumber() const;  // from the text, through the document the tape belongs to
 
     std::uint64_t word() const { return tape_[at_]; }
     char type() const { return static_cast<char>(word() >> 56); }
@@ -125,9 +132,18 @@ private:
 };
 
 // Parses text into this thread's reusable document. Nothing when the document parser cannot
-// give exactly what json::parse gives: invalid text, a number beyond 64 bits, or nesting near
-// the depth limit. The root stays valid until the next call on this thread.
+// give exactly what json::parse gives: invalid text, or nesting near the depth limit. The
+// root stays valid until the next call on this thread, and reads numbers from text, which
+// must stay alive and unchanged as long.
 std::optional<DomNode> parseDocument(std::string_view text);
+
+// The same into another document of this thread, the one json::parse reads, whose limit is
+// one level higher (nesting of exactly maxDepth levels passes). Gives the document parser's
+// verdict: SUCCESS with the root, or why it refused the text.
+simdjson::error_code parseValueDocument(std::string_view text, std::optional<DomNode>& root);
+
+// The JSON number grammar: -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
+bool isJsonNumber(std::string_view s);
 
 // Decodes JSON text with decodeRoot(node): from the parser's document where it can hold the
 // text, else from a Value tree; a text that does not parse fails at the root with the

@@ -36,7 +36,15 @@ bool failNumber(Decoder& d, std::string_view what, const json::Number& n, std::s
     return d.fail(std::move(m));
 }
 
-// Takes an integral number within I's range; fails for any other.
+bool isWhole(const json::Number::Decimal& x) {
+    if (x.exponent[0] == '-') return false;
+    if (x.exponent.size() > 18) return true;  // an exponent beyond any text's digits
+    return std::stoll(x.exponent) >= static_cast<long long>(x.digits.size()) - 1;
+}
+
+// Takes a number whose exact value is whole and within I's range; fails for any other. A
+// number's canonical form makes that a matter of its form: every whole number that fits 64
+// bits is an Int or a UInt, whatever its spelling (1.0, 1e2, 100e-2, 9007199254740993.0).
 template <class I>
 bool integerIn(const json::Number& n, I& out, std::string_view what, Decoder& d) {
     constexpr std::string_view outside = "is outside its range";
@@ -52,9 +60,15 @@ bool integerIn(const json::Number& n, I& out, std::string_view what, Decoder& d)
         out = static_cast<I>(n.asUInt());
         return true;
     case json::Number::Repr::Double:
+        if (n.asDouble() == 0) {  // -0: zero, whatever its sign
+            out = 0;
+            return true;
+        }
         // A whole number held as a double is one beyond 64 bits (1e20): out of range too.
         return failNumber(d, what, n, std::trunc(n.asDouble()) == n.asDouble() ? outside : "is not an integer");
-    case json::Number::Repr::Big: return failNumber(d, what, n, outside);
+    case json::Number::Repr::Big:
+        // Whole when its exponent reaches its last digit; then beyond 64 bits.
+        return failNumber(d, what, n, isWhole(n.decimal()) ? outside : "is not an integer");
     }
     return failNumber(d, what, n, outside);
 }
@@ -68,6 +82,7 @@ bool decodeUInt(const json::Number& n, UInt& out, Decoder& d) { return integerIn
 // in the value tree as in the text.
 Value encodeFloat(Float x) {
     if (!std::isfinite(x)) return Value();
+    if (x == 0) return Value(0);  // -0 too: floats compare and hash it as 0
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, x);
     return Value(std::strtod(std::string(buf, r.ptr).c_str(), nullptr));

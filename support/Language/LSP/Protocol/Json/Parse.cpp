@@ -1,46 +1,22 @@
 // Parsing JSON text into our own value model with simdjson, which validates UTF-8,
 // structure, literals, strings and numbers. The document parser (fast on every CPU) does
-// the work; the on-demand reader takes over in the two cases it cannot serve: a number too
-// large for 64 bits or a double (kept as its text once its syntax is checked), and telling
-// where in the text an error is.
+// the work, through the same document and number reader as decoding text (corvane/Dom.hpp),
+// so both read every number alike; the on-demand reader takes over where the document parser
+// refuses the text, to tell where in the text the error is.
 #include "Language/LSP/Protocol/Json/Parse.hpp"
 
 #include <simdjson.h>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
+#include <optional>
+
+#include "corvane/Dom.hpp"
 
 namespace corvane::json {
 
 namespace {
 
 namespace od = simdjson::ondemand;
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The JSON number grammar: -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
-bool isJsonNumber(std::string_view s) {
-    std::size_t i = 0;
-    auto digits = [&] {
-        const std::size_t start = i;
-        while (i < s.size() && isDigit(s[i])) ++i;
-        return i > start;
-    };
-    if (i < s.size() && s[i] == '-') ++i;
-    if (i < s.size() && s[i] == '0') ++i;
-    else if (!digits()) return false;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        if (!digits()) return false;
-    }
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-        if (!digits()) return false;
-    }
-    return i == s.size();
-}
 
 std::string_view trimRight(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r')) s.remove_suffix(1);
@@ -51,20 +27,11 @@ struct Builder {
     std::string problem;  // our own errors (depth, number syntax); simdjson's come as codes
     const char* rootNumberEnd = nullptr;  // where a document that is one number ends
 
-    // Integers that fit 64 bits are read by simdjson; larger integers are kept as their text;
-    // other numbers are read from their text as a double, or kept as text beyond its range.
+    // Every number is read exactly from its text, once its syntax is checked.
     template <class V>
     simdjson::error_code number(V& v, Value& out) {
         od::number n;
-        const bool read = v.get_number().get(n) == simdjson::SUCCESS;
-        if (read && n.is_int64()) {
-            out = Value(n.get_int64());
-            return simdjson::SUCCESS;
-        }
-        if (read && n.is_uint64()) {
-            out = Value(n.get_uint64());
-            return simdjson::SUCCESS;
-        }
+        [[maybe_unused]] const auto read = v.get_number().get(n);  // reads the value as the walk expects
         std::string_view raw;
         auto token = v.raw_json_token();  // a plain view for a value, a result for a document
         if constexpr (std::is_same_v<decltype(token), std::string_view>) {
@@ -75,50 +42,8 @@ struct Builder {
             rootNumberEnd = raw.data() + raw.size();
         }
         if (!isJsonNumber(raw)) return simdjson::NUMBER_ERROR;
-        if (raw.find_first_of(".eE") == std::string_view::npos) {
-            out = Value(Number::big(std::string(raw)));  // an integer beyond 64 bits, kept exact
-            return simdjson::SUCCESS;
-        }
-        double d = 0;
-        const auto r = std::from_chars(raw.data(), raw.data() + raw.size(), d);
-        if (r.ec == std::errc() && r.ptr == raw.data() + raw.size() && std::isfinite(d) && (d != 0 || isZero(raw)))
-            out = Value(d);
-        else if (tooSmallForADouble(raw))
-            out = Value(0.0);  // as the document parser reads it, so both paths agree
-        else
-            out = Value(Number::big(std::string(raw)));
+        out = Value(Number::fromText(raw));
         return simdjson::SUCCESS;
-    }
-
-    // Whether a number no double holds is so close to zero that it rounds to zero (1e-400),
-    // rather than too large (1e400): its decimal magnitude, the exponent plus the place of
-    // its first significant digit, is negative.
-    static bool tooSmallForADouble(std::string_view raw) {
-        const std::size_t e = raw.find_first_of("eE");
-        const std::string_view mantissa = raw.substr(0, e);
-        long long exponent = 0;
-        if (e != std::string_view::npos) {
-            std::size_t i = e + 1;
-            const bool negative = i < raw.size() && raw[i] == '-';
-            if (i < raw.size() && (raw[i] == '-' || raw[i] == '+')) ++i;
-            for (; i < raw.size(); ++i) exponent = std::min(exponent * 10 + (raw[i] - '0'), 1'000'000'000LL);
-            if (negative) exponent = -exponent;
-        }
-        const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
-        const std::size_t first = mantissa.find_first_of("123456789");
-        if (first == std::string_view::npos) return true;  // all zeros
-        const long long place = first < point ? static_cast<long long>(point - first) - 1
-                                              : -static_cast<long long>(first - point);
-        return exponent + place < 0;
-    }
-
-    // Whether a number's text denotes zero (so a double of 0 is exact, not an underflow).
-    static bool isZero(std::string_view raw) {
-        for (char c : raw) {
-            if (c == 'e' || c == 'E') break;
-            if (c >= '1' && c <= '9') return false;
-        }
-        return true;
     }
 
     template <class V>
@@ -189,41 +114,43 @@ struct Builder {
     }
 };
 
-// Builds a value from simdjson's document tree; false when containers nest deeper than
+// Builds a value from the parser's document; false when containers nest deeper than
 // maxDepth (simdjson's own limit does not count an empty innermost container).
-bool fromElement(simdjson::dom::element e, Value& out, std::size_t depth) {
-    using simdjson::dom::element_type;
-    switch (e.type()) {
-    case element_type::NULL_VALUE: out = Value(); return true;
-    case element_type::BOOL: out = Value(bool(e.get_bool().value_unsafe())); return true;
-    case element_type::INT64: out = Value(std::int64_t(e.get_int64().value_unsafe())); return true;
-    case element_type::UINT64: out = Value(std::uint64_t(e.get_uint64().value_unsafe())); return true;
-    case element_type::DOUBLE: out = Value(double(e.get_double().value_unsafe())); return true;
-    case element_type::STRING: out = Value(std::string_view(e.get_string().value_unsafe())); return true;
-    case element_type::ARRAY: {
+bool fromNode(const DomNode& node, Value& out, std::size_t depth);
+
+// A value of an array or object, built in place.
+Value valueOf(const DomNode& node, std::size_t depth, bool& ok) {
+    if (node.isInt64() && node.asInt64() != 0) return Value(node.asInt64());  // the common number
+    if (!node.isArray() && !node.isObject()) return node.toValue();
+    Value v;
+    ok = ok && fromNode(node, v, depth);
+    return v;
+}
+
+bool fromNode(const DomNode& node, Value& out, std::size_t depth) {
+    bool ok = true;
+    if (node.isArray()) {
         if (depth >= maxDepth) return false;
-        simdjson::dom::array a = e.get_array().value_unsafe();
-        Array items(a.size());
-        std::size_t i = 0;
-        for (simdjson::dom::element item : a)
-            if (!fromElement(item, items[i++], depth + 1)) return false;
+        Array items;
+        items.reserve(node.itemCount());
+        node.forEachItem([&](const DomNode& item) {
+            items.push_back(valueOf(item, depth + 1, ok));
+            return ok;
+        });
         out = Value(std::move(items));
-        return true;
-    }
-    case element_type::OBJECT: {
+    } else if (node.isObject()) {
         if (depth >= maxDepth) return false;
-        simdjson::dom::object o = e.get_object().value_unsafe();
         std::vector<Member> members;
-        members.reserve(o.size());
-        for (simdjson::dom::key_value_pair kv : o) {
-            members.emplace_back(std::string(kv.key), Value());
-            if (!fromElement(kv.value, members.back().second, depth + 1)) return false;
-        }
+        members.reserve(node.memberCount());
+        node.forEachMember([&](std::string_view key, const DomNode& item) {
+            members.emplace_back(std::string(key), valueOf(item, depth + 1, ok));
+            return ok;
+        });
         out = Value(Object::fromMembers(std::move(members)));
-        return true;
+    } else {
+        out = node.toValue();
     }
-    }
-    return true;
+    return ok;
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -272,20 +199,16 @@ std::variant<Value, ParseError> parseOnDemand(const simdjson::padded_string& pad
 }  // namespace
 
 std::variant<Value, ParseError> parse(std::string_view text) {
-    thread_local simdjson::dom::parser parser(simdjson::SIMDJSON_MAXSIZE_BYTES);
-    // simdjson counts the document itself as a level.
-    thread_local bool sized = (parser.allocate(1 << 16, maxDepth + 1) == simdjson::SUCCESS);
-    (void)sized;
-    simdjson::padded_string padded(text);
-    simdjson::dom::element root;
-    const simdjson::error_code e = parser.parse(padded).get(root);
+    std::optional<DomNode> root;
+    const simdjson::error_code e = parseValueDocument(text, root);
     const ParseError tooDeep{"invalid JSON: nesting deeper than " + std::to_string(maxDepth) + " levels", text.size()};
     if (e == simdjson::SUCCESS) {
         Value out;
-        if (!fromElement(root, out, 0)) return tooDeep;
+        if (!fromNode(*root, out, 0)) return tooDeep;
         return out;
     }
     if (e == simdjson::DEPTH_ERROR) return tooDeep;
+    const simdjson::padded_string padded(text);
     return parseOnDemand(padded, text.size(), e);
 }
 

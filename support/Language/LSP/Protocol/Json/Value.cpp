@@ -1,6 +1,7 @@
 #include "Language/LSP/Protocol/Json/Value.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -22,8 +23,9 @@ Number::Number(std::uint64_t u) {
 }
 
 Number::Number(double d) {
-    // An integral double in integer range becomes that integer, so 1.0 and 1 are one value.
-    if (std::isfinite(d) && std::trunc(d) == d) {
+    // An integral double in integer range becomes that integer, so 1.0 and 1 are one value;
+    // negative zero stays a double, a value of its own.
+    if (std::isfinite(d) && std::trunc(d) == d && !(d == 0 && std::signbit(d))) {
         if (d >= -9223372036854775808.0 && d < 9223372036854775808.0) {
             repr_ = Repr::Int;
             i_ = static_cast<std::int64_t>(d);
@@ -39,12 +41,141 @@ Number::Number(double d) {
     d_ = d;
 }
 
-Number Number::big(std::string text) {
-    Number n;
-    n.repr_ = Repr::Big;
-    n.d_ = 0;
-    n.big_ = std::make_shared<const std::string>(std::move(text));
-    return n;
+namespace {
+
+bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of a decimal integer text (an optional sign, then digits) when it has at most 18
+// digits besides leading zeros, so that adding a text's length to it cannot overflow.
+bool smallInteger(std::string_view t, std::int64_t& out) {
+    const bool negative = !t.empty() && t[0] == '-';
+    if (!t.empty() && (t[0] == '-' || t[0] == '+')) t.remove_prefix(1);
+    while (t.size() > 1 && t[0] == '0') t.remove_prefix(1);
+    if (t.size() > 18) return false;
+    std::int64_t x = 0;
+    for (char c : t) x = x * 10 + (c - '0');
+    out = negative ? -x : x;
+    return true;
+}
+
+std::string integerText(std::int64_t x) {
+    char buf[24];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, x).ptr);
+}
+
+// A number's exponent: the written one (an optional sign, then digits, any number of them)
+// plus delta, which is bounded by the text's length, as a canonical integer text.
+std::string exponentText(std::string_view written, std::int64_t delta) {
+    std::int64_t x = 0;
+    if (smallInteger(written, x)) return integerText(x + delta);
+    // 19 digits or more dwarf delta: the sign stays, and the magnitude moves by |delta|.
+    const bool negative = written[0] == '-';
+    if (written[0] == '-' || written[0] == '+') written.remove_prefix(1);
+    while (written[0] == '0') written.remove_prefix(1);
+    std::string m(written);
+    const bool grows = (delta >= 0) != negative;
+    std::uint64_t step = delta >= 0 ? static_cast<std::uint64_t>(delta) : 0 - static_cast<std::uint64_t>(delta);
+    for (std::size_t i = m.size(); step != 0 && i-- > 0;) {
+        const int here = static_cast<int>(step % 10);
+        step /= 10;
+        int digit = (m[i] - '0') + (grows ? here : -here);
+        if (digit >= 10) digit -= 10, ++step;
+        else if (digit < 0) digit += 10, ++step;  // a borrow; the magnitude exceeds |delta|
+        m[i] = static_cast<char>('0' + digit);
+    }
+    if (step != 0) m.insert(0, std::to_string(step));  // only when growing, past the first digit
+    m.erase(0, std::min(m.find_first_not_of('0'), m.size() - 1));
+    return negative ? "-" + m : m;
+}
+
+// The decimal a JSON number text denotes; no digits for zero (of either sign).
+Number::Decimal decimalOf(std::string_view t) {
+    Number::Decimal d;
+    std::size_t i = 0;
+    d.negative = t[0] == '-';
+    i += d.negative;
+    const std::size_t start = i;
+    while (i < t.size() && isDecimalDigit(t[i])) ++i;
+    const std::size_t wholeDigits = i - start;
+    std::string mantissa(t.substr(start, wholeDigits));
+    if (i < t.size() && t[i] == '.') {
+        const std::size_t from = ++i;
+        while (i < t.size() && isDecimalDigit(t[i])) ++i;
+        mantissa.append(t.substr(from, i - from));
+    }
+    const std::string_view written = i < t.size() ? t.substr(i + 1) : std::string_view("0");
+    const std::size_t first = mantissa.find_first_not_of('0');
+    if (first == std::string::npos) return d;
+    d.digits = mantissa.substr(first, mantissa.find_last_not_of('0') + 1 - first);
+    d.exponent = exponentText(written, static_cast<std::int64_t>(wholeDigits) - static_cast<std::int64_t>(first) - 1);
+    return d;
+}
+
+// A number of any form as a decimal (Int, UInt and Double through the text the writer gives
+// them, which is their value).
+Number::Decimal decimalOf(const Number& n) {
+    if (n.repr() == Number::Repr::Big) return n.decimal();
+    std::string text;
+    writeNumber(text, n);
+    return decimalOf(text);
+}
+
+// Whether a text whose mantissa has at most 15 digits from its first significant one: every
+// such decimal is the shortest text of the double nearest to it, if that double is normal.
+bool fewDigits(std::string_view t) {
+    std::size_t counted = 0;
+    bool started = false;
+    for (char c : t) {
+        if (c == 'e' || c == 'E') break;
+        if (!isDecimalDigit(c)) continue;
+        started = started || c != '0';
+        if (started && ++counted > 15) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Number Number::fromText(std::string_view text) {
+    double d = 0;
+    // The common case: a double holds the number and writes it back as its shortest text.
+    // (Between 2^53 and 2^64 a whole number may fit 64 bits exactly where the double does not.)
+    if (fewDigits(text)) {
+        const auto r = std::from_chars(text.data(), text.data() + text.size(), d);
+        if (r.ec == std::errc() && std::isnormal(d) &&
+            (std::fabs(d) < 9007199254740992.0 || std::fabs(d) > 18446744073709551616.0))
+            return Number(d);
+    }
+    Decimal x = decimalOf(text);
+    if (x.digits.empty()) return x.negative ? Number(-0.0) : Number(std::int64_t{0});
+    std::int64_t e = 0;
+    const bool small = smallInteger(x.exponent, e);
+    const auto n = static_cast<std::int64_t>(x.digits.size());
+    // A whole number of at most 20 digits may fit 64 bits.
+    if (small && e >= n - 1 && e < 20) {
+        std::uint64_t v = 0;
+        bool fits = true;
+        for (std::int64_t k = 0; k <= e && fits; ++k) {
+            const unsigned digit = k < n ? static_cast<unsigned>(x.digits[static_cast<std::size_t>(k)] - '0') : 0;
+            fits = v <= (std::numeric_limits<std::uint64_t>::max() - digit) / 10;
+            v = v * 10 + digit;
+        }
+        if (fits && !x.negative) return Number(v);
+        if (fits && v <= 9223372036854775808ULL) return Number(static_cast<std::int64_t>(0 - v));
+    }
+    // A double whose shortest text is this very number.
+    if (small && e > -400 && e < 400) {
+        const auto r = std::from_chars(text.data(), text.data() + text.size(), d);
+        if (r.ec == std::errc() && std::isfinite(d) && d != 0) {
+            const Decimal back = decimalOf(Number(d));
+            if (back.digits == x.digits && back.exponent == x.exponent) return Number(d);
+        }
+    }
+    Number out;
+    out.repr_ = Repr::Big;
+    out.d_ = 0;
+    out.big_ = std::make_shared<const Decimal>(std::move(x));
+    return out;
 }
 
 double Number::approx() const {
@@ -52,7 +183,16 @@ double Number::approx() const {
     case Repr::Int: return static_cast<double>(i_);
     case Repr::UInt: return static_cast<double>(u_);
     case Repr::Double: return d_;
-    case Repr::Big: return std::strtod(big_->c_str(), nullptr);
+    case Repr::Big: {
+        const Decimal& x = *big_;
+        std::string text = x.negative ? "-" : "";
+        text += x.digits[0];
+        text += '.';
+        text.append(x.digits, 1);
+        text += 'e';
+        text += x.exponent;
+        return std::strtod(text.c_str(), nullptr);  // an infinity or zero beyond the range
+    }
     }
     return 0;
 }
@@ -63,41 +203,94 @@ bool operator==(const Number& a, const Number& b) {
     case Number::Repr::Int: return a.i_ == b.i_;
     case Number::Repr::UInt: return a.u_ == b.u_;
     case Number::Repr::Double: return a.d_ == b.d_ || (std::isnan(a.d_) && std::isnan(b.d_));
-    case Number::Repr::Big: return *a.big_ == *b.big_;
+    case Number::Repr::Big: {
+        const Number::Decimal &x = *a.big_, &y = *b.big_;
+        return x.negative == y.negative && x.digits == y.digits && x.exponent == y.exponent;
+    }
     }
     return false;
 }
 
 namespace {
-long double wide(const Number& n) {
-    switch (n.repr()) {
-    case Number::Repr::Int: return static_cast<long double>(n.asInt());
-    case Number::Repr::UInt: return static_cast<long double>(n.asUInt());
-    case Number::Repr::Double: return std::isnan(n.asDouble()) ? 0 : n.asDouble();
-    case Number::Repr::Big: return std::strtold(n.bigText().c_str(), nullptr);
-    }
-    return 0;
+
+std::strong_ordering ordering(int c) {
+    return c < 0 ? std::strong_ordering::less : c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
 }
+
+// Where a number stands as to its sign: negative, -0, 0, positive.
+int signRank(const Number& n) {
+    switch (n.repr()) {
+    case Number::Repr::Int: return n.asInt() < 0 ? 0 : n.asInt() == 0 ? 2 : 3;
+    case Number::Repr::UInt: return 3;
+    case Number::Repr::Double: return n.asDouble() < 0 ? 0 : n.asDouble() == 0 ? 1 : 3;
+    case Number::Repr::Big: return n.decimal().negative ? 0 : 3;
+    }
+    return 3;
+}
+
+// Integer against double, exactly (the double neither NaN nor an integer in range).
+std::strong_ordering compareExact(std::int64_t i, double d) {
+    if (d >= 9223372036854775808.0) return std::strong_ordering::less;
+    if (d < -9223372036854775808.0) return std::strong_ordering::greater;
+    const double floor = std::floor(d);
+    const auto whole = static_cast<std::int64_t>(floor);
+    if (i != whole) return i <=> whole;
+    return d > floor ? std::strong_ordering::less : std::strong_ordering::equal;
+}
+
+std::strong_ordering compareExact(std::uint64_t u, double d) {
+    if (d >= 18446744073709551616.0) return std::strong_ordering::less;
+    if (d < 0) return std::strong_ordering::greater;
+    const double floor = std::floor(d);
+    const auto whole = static_cast<std::uint64_t>(floor);
+    if (u != whole) return u <=> whole;
+    return d > floor ? std::strong_ordering::less : std::strong_ordering::equal;
+}
+
+// Two numbers that are neither Big nor NaN, exactly.
+std::strong_ordering compareSmall(const Number& a, const Number& b) {
+    using R = Number::Repr;
+    if (a.repr() == R::Double && b.repr() == R::Double) {
+        const double x = a.asDouble(), y = b.asDouble();
+        return x < y ? std::strong_ordering::less : y < x ? std::strong_ordering::greater : std::strong_ordering::equal;
+    }
+    if (b.repr() == R::Double) {
+        return a.repr() == R::Int ? compareExact(a.asInt(), b.asDouble()) : compareExact(a.asUInt(), b.asDouble());
+    }
+    if (a.repr() == R::Double) return 0 <=> compareSmall(b, a);
+    if (a.repr() == b.repr()) return a.repr() == R::Int ? a.asInt() <=> b.asInt() : a.asUInt() <=> b.asUInt();
+    return a.repr() == R::Int ? std::strong_ordering::less : std::strong_ordering::greater;  // Int < 0 or < 2^63
+}
+
+// Canonical integer texts by value.
+std::strong_ordering compareIntegers(std::string_view a, std::string_view b) {
+    const bool na = a[0] == '-', nb = b[0] == '-';
+    if (na != nb) return nb <=> na;
+    std::strong_ordering c = a.size() != b.size() ? a.size() <=> b.size() : ordering(a.compare(b));
+    return na ? 0 <=> c : c;
+}
+
+// Two positive decimals by value: the exponent of the first digit, then the digits.
+std::strong_ordering compareMagnitudes(const Number::Decimal& x, const Number::Decimal& y) {
+    if (auto c = compareIntegers(x.exponent, y.exponent); c != 0) return c;
+    return ordering(x.digits.compare(y.digits));  // no trailing zeros: a prefix is the smaller
+}
+
 }  // namespace
 
-// Numeric order; where two different representations meet at the same numeric value
-// (possible only with Big), the representation and then the text break the tie, so the
-// order stays total and agrees with ==.
+// Numeric order, exact: each value has one form, so the order agrees with ==.
 std::strong_ordering compare(const Number& a, const Number& b) {
     using R = Number::Repr;
     if (a.repr_ == R::Int && b.repr_ == R::Int) return a.i_ <=> b.i_;
     if (a.repr_ == R::UInt && b.repr_ == R::UInt) return a.u_ <=> b.u_;
-    if (a.repr_ == R::Int && b.repr_ == R::UInt) return std::strong_ordering::less;
-    if (a.repr_ == R::UInt && b.repr_ == R::Int) return std::strong_ordering::greater;
-    const long double x = wide(a), y = wide(b);
-    if (x < y) return std::strong_ordering::less;
-    if (y < x) return std::strong_ordering::greater;
-    if (a.repr_ != b.repr_) return a.repr_ <=> b.repr_;
-    if (a.repr_ == R::Big) {
-        const int c = a.big_->compare(*b.big_);
-        return c < 0 ? std::strong_ordering::less : c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
-    }
-    return std::strong_ordering::equal;
+    const bool nanA = a.repr_ == R::Double && std::isnan(a.d_), nanB = b.repr_ == R::Double && std::isnan(b.d_);
+    if (nanA || nanB) return nanA <=> nanB;
+    const int rankA = signRank(a), rankB = signRank(b);
+    if (rankA != rankB) return rankA <=> rankB;
+    if (rankA == 1 || rankA == 2) return std::strong_ordering::equal;  // both -0, or both 0
+    if (a.repr_ != R::Big && b.repr_ != R::Big) return compareSmall(a, b);
+    const std::strong_ordering c = compareMagnitudes(decimalOf(a), decimalOf(b));
+    return rankA == 0 ? 0 <=> c : c;
 }
 
 // ---- objects ----------------------------------------------------------------------------
@@ -218,7 +411,10 @@ std::uint64_t hashWithSalt(std::uint64_t s, const Value& v) {
             __builtin_memcpy(&bits, &d, sizeof d);
             return mix(s, bits);
         }
-        case Number::Repr::Big: return hashing::text(s, n.bigText());
+        case Number::Repr::Big: {
+            const Number::Decimal& x = n.decimal();
+            return hashing::text(hashing::text(mix(s, x.negative ? 1 : 0), x.digits), x.exponent);
+        }
         }
         return s;
     }

@@ -3,7 +3,7 @@
 // Objects keep their members sorted by key (byte order), so two objects with the same
 // members are the same value whatever order they came in, and writing an object always
 // gives the same text. Numbers keep their exact value: integers that fit 64 bits are held
-// as integers, other numbers as a double, and numbers too large for either as their text.
+// as integers, numbers a double gives back exactly as a double, any other as its decimal.
 #pragma once
 
 #include <compare>
@@ -21,26 +21,43 @@ namespace corvane::json {
 
 class Value;
 
-// A JSON number in one canonical form: an integral value that fits int64 is Int, one that
-// fits only uint64 is UInt, any other finite value is Double, and an integer or exponent
-// beyond the range of a double is kept as its JSON text (Big) so it writes back unchanged.
+// A JSON number, exactly, in one canonical form: a whole number that fits int64 is Int, one
+// that fits only uint64 is UInt; any other number that is the shortest decimal of a double
+// (the text the writer gives it, which reads back as that double) is Double; every other
+// number (more digits than a double holds, or beyond its range) is Big, a decimal. Each value
+// has exactly one form, so == compares forms and contents, and 1.0, 1e0 and 1 are one value.
+// Negative zero (-0, -0.0, -0e5) is a value of its own, a Double: it orders just before 0 and
+// is not equal to it. NaN and infinities, which JSON has not, exist only when built in code:
+// they are written as null, and every NaN equals every other and orders after every number.
 class Number {
 public:
     enum class Repr : std::uint8_t { Int, UInt, Double, Big };
+
+    // A Big number's value: (negative ? -1 : 1) * d.ddd... * 10^exponent, where `digits` holds
+    // d.ddd... without the point (no leading or trailing zeros, at least one digit) and
+    // `exponent` is a decimal integer ("-400", "0", "12"; no leading zeros) of any size.
+    struct Decimal {
+        bool negative = false;
+        std::string digits;
+        std::string exponent;
+    };
 
     Number() = default;
     Number(std::int64_t i) : repr_(Repr::Int), i_(i) {}
     Number(std::uint64_t u);
     Number(double d);
-    static Number big(std::string text);  // text must be a valid JSON number
+    // The value of a JSON number text (text must be one), exactly, in its canonical form.
+    static Number fromText(std::string_view text);
+    static Number big(std::string_view text) { return fromText(text); }  // the older name
 
     Repr repr() const { return repr_; }
     std::int64_t asInt() const { return i_; }
     std::uint64_t asUInt() const { return u_; }
     double asDouble() const { return d_; }
-    const std::string& bigText() const { return *big_; }
+    const Decimal& decimal() const { return *big_; }  // for Big
 
-    // The number as a double, for ordering and for callers that want an approximation.
+    // The number as a double, for callers that want an approximation (Big: the nearest
+    // double, an infinity or zero beyond a double's range).
     double approx() const;
 
     friend bool operator==(const Number& a, const Number& b);
@@ -53,7 +70,7 @@ private:
         std::uint64_t u_;
         double d_;
     };
-    std::shared_ptr<const std::string> big_;  // only for Big: rare, so kept out of line
+    std::shared_ptr<const Decimal> big_;  // only for Big: rare, so kept out of line
 };
 
 using Array = std::vector<Value>;
@@ -131,8 +148,9 @@ inline std::size_t Object::size() const { return members_.size(); }
 inline bool Object::empty() const { return members_.empty(); }
 inline bool operator==(const Object& a, const Object& b) { return a.members() == b.members(); }
 
-// Total orders consistent with ==: kinds in the order of Kind, numbers by value, strings by
-// bytes, arrays and objects (as sorted member lists) element by element.
+// Total orders consistent with ==: kinds in the order of Kind, numbers by value (-0 just
+// before 0, NaN after every number), strings by bytes, arrays and objects (as sorted member
+// lists) element by element.
 std::strong_ordering compare(const Number& a, const Number& b);
 std::strong_ordering compare(const Value& a, const Value& b);
 

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include <simdjson.h>
 
@@ -229,6 +230,45 @@ void writeString(std::string& out, std::string_view s) {
     writeString(w, s);
 }
 
+namespace {
+
+// A decimal in plain or exponent notation, whichever is shorter (plain on a tie), as
+// std::to_chars chooses for a double: 123456789012345678901234567890 and
+// 1.00000000000000000001 stay plain, 1e400 and 1e-400 take an exponent, so the text stays
+// short whatever the exponent. The exponent is written without '+' or leading zeros.
+void writeDecimal(Writer& out, const Number::Decimal& x) {
+    const std::string_view digits = x.digits, exponent = x.exponent;
+    const auto n = static_cast<std::int64_t>(digits.size());
+    const std::size_t exponential = digits.size() + (n > 1) + 1 + exponent.size();
+    std::int64_t e = 0;  // the exponent's value, when it is short enough to matter
+    const bool small = exponent.size() <= 18;
+    if (small) std::from_chars(exponent.data(), exponent.data() + exponent.size(), e);
+    const std::int64_t plain = !small ? std::numeric_limits<std::int64_t>::max() : e >= n - 1 ? e + 1 : e >= 0 ? n + 1 : n + 1 - e;
+    if (x.negative) out.put('-');
+    if (plain > static_cast<std::int64_t>(exponential)) {
+        out.put(digits[0]);
+        if (n > 1) {
+            out.put('.');
+            out.put(digits.substr(1));
+        }
+        out.put('e');
+        out.put(exponent);
+    } else if (e >= n - 1) {
+        out.put(digits);
+        for (std::int64_t i = n - 1; i < e; ++i) out.put('0');
+    } else if (e >= 0) {
+        out.put(digits.substr(0, static_cast<std::size_t>(e + 1)));
+        out.put('.');
+        out.put(digits.substr(static_cast<std::size_t>(e + 1)));
+    } else {
+        out.put("0.");
+        for (std::int64_t i = -1; i > e; --i) out.put('0');
+        out.put(digits);
+    }
+}
+
+}  // namespace
+
 void writeNumber(Writer& out, const Number& n) {
     out.reserve(32);
     char* at = out.cursor();
@@ -243,12 +283,13 @@ void writeNumber(Writer& out, const Number& n) {
             return;
         }
         r = std::to_chars(at, at + 32, n.asDouble());  // shortest text that reads back exactly
-        // An integral double beyond 64 bits may come out as a bare integer, which would read
-        // back as a big integer: give it an exponent so it reads back as the same double.
-        if (std::string_view(at, static_cast<std::size_t>(r.ptr - at)).find_first_of(".e") == std::string_view::npos)
+        // An integral double beyond 64 bits may come out as a bare integer: give it an
+        // exponent, the form a double takes here (-0 is the one bare integer a double has).
+        if (std::string_view(at, static_cast<std::size_t>(r.ptr - at)).find_first_of(".e") == std::string_view::npos &&
+            n.asDouble() != 0)
             r = std::to_chars(at, at + 32, n.asDouble(), std::chars_format::scientific);
         break;
-    case Number::Repr::Big: out.put(n.bigText()); return;
+    case Number::Repr::Big: writeDecimal(out, n.decimal()); return;
     }
     out.advance(static_cast<std::size_t>(r.ptr - at));
 }
