@@ -13,6 +13,7 @@
 
 #include "Language/LSP/Protocol/Json/Decode.hpp"
 #include "Language/LSP/Protocol/Json/Parse.hpp"
+#include "corvane/Buffers.hpp"
 
 namespace corvane::json {
 
@@ -126,15 +127,28 @@ private:
 
 // Parses text into this thread's reusable document. Nothing when the document parser cannot
 // give exactly what json::parse gives: invalid text, a number beyond 64 bits, or nesting near
-// the depth limit. The root stays valid until the next call on this thread.
+// the depth limit. The root stays valid until the next call on this thread (or, for a text
+// above keptTextSize, until releaseDocument).
 std::optional<DomNode> parseDocument(std::string_view text);
+
+// Gives this thread's document buffers back if they serve a text above keptTextSize; the
+// last parsed document is then gone. decodeText calls it after decoding such a text.
+void releaseDocument();
 
 // Decodes JSON text with decodeRoot(node): from the parser's document where it can hold the
 // text, else from a Value tree; a text that does not parse fails at the root with the
 // parser's message.
 template <class F>
 bool decodeText(std::string_view text, Decoder& d, F&& decodeRoot) {
-    if (std::optional<DomNode> root = parseDocument(text)) return decodeRoot(*root);
+    if (std::optional<DomNode> root = parseDocument(text)) {
+        struct Release {
+            std::size_t size;
+            ~Release() {
+                if (size > keptTextSize) releaseDocument();
+            }
+        } release{text.size()};
+        return decodeRoot(*root);
+    }
     std::variant<Value, ParseError> parsed = parse(text);
     if (auto* error = std::get_if<ParseError>(&parsed)) return d.fail(std::move(error->message));
     return decodeRoot(ValueNode(std::get<Value>(parsed)));

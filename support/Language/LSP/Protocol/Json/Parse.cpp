@@ -11,6 +11,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "corvane/Buffers.hpp"
+
 namespace corvane::json {
 
 namespace {
@@ -228,11 +230,30 @@ bool fromElement(simdjson::dom::element e, Value& out, std::size_t depth) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// This thread's parsers, kept for the next call; the buffers of a text above keptTextSize are
+// given back once it is parsed.
+struct TreeParser {
+    // simdjson counts the document itself as a level.
+    static constexpr std::size_t depth = maxDepth + 1;
+    simdjson::dom::parser parser{simdjson::SIMDJSON_MAXSIZE_BYTES};
+    TreeParser() { ignoreAllocationError(parser.allocate(initialTextCapacity, depth)); }
+};
+
+TreeParser& treeParser() {
+    thread_local TreeParser p;
+    return p;
+}
+
+od::parser& onDemandParser() {
+    thread_local od::parser parser;
+    return parser;
+}
+
 // The on-demand path: a value, or an error with the offset where it was noticed (the
 // text's length where the reader cannot tell).
 std::variant<Value, ParseError> parseOnDemand(const simdjson::padded_string& padded, std::size_t length,
                                               simdjson::error_code documentError) {
-    thread_local od::parser parser;
+    od::parser& parser = onDemandParser();
     Builder builder;
     od::document doc;
     // The document parser's verdict names the fault best, except for numbers it cannot hold.
@@ -272,21 +293,30 @@ std::variant<Value, ParseError> parseOnDemand(const simdjson::padded_string& pad
 }  // namespace
 
 std::variant<Value, ParseError> parse(std::string_view text) {
-    thread_local simdjson::dom::parser parser(simdjson::SIMDJSON_MAXSIZE_BYTES);
-    // simdjson counts the document itself as a level.
-    thread_local bool sized = (parser.allocate(1 << 16, maxDepth + 1) == simdjson::SUCCESS);
-    (void)sized;
+    simdjson::dom::parser& parser = treeParser().parser;
     simdjson::padded_string padded(text);
     simdjson::dom::element root;
     const simdjson::error_code e = parser.parse(padded).get(root);
     const ParseError tooDeep{"invalid JSON: nesting deeper than " + std::to_string(maxDepth) + " levels", text.size()};
     if (e == simdjson::SUCCESS) {
+        if (text.size() > keptTextSize) {  // the tree is built from the tape alone
+            padded = simdjson::padded_string();
+            releaseLargeIndex(parser, TreeParser::depth);
+        }
         Value out;
-        if (!fromElement(root, out, 0)) return tooDeep;
+        const bool built = fromElement(root, out, 0);
+        releaseLarge(parser, TreeParser::depth);
+        if (!built) return tooDeep;
         return out;
     }
+    releaseLarge(parser, TreeParser::depth);  // before the on-demand parser makes buffers of its own
     if (e == simdjson::DEPTH_ERROR) return tooDeep;
-    return parseOnDemand(padded, text.size(), e);
+    std::variant<Value, ParseError> out = parseOnDemand(padded, text.size(), e);
+    od::parser& onDemand = onDemandParser();
+    if (onDemand.capacity() > keptTextSize) ignoreAllocationError(onDemand.allocate(initialTextCapacity, onDemand.max_depth()));
+    return out;
 }
+
+std::size_t parseTextCapacity() { return std::max(textCapacity(treeParser().parser), onDemandParser().capacity()); }
 
 }  // namespace corvane::json
