@@ -88,15 +88,24 @@ long statusKilobytes(const std::string& key) {
 // the system cannot tell (resetting the peak needs Linux's /proc/self/clear_refs).
 template <class T>
 double peakResidentPerTextByte(const std::string& text) {
+    // The allocator's default thresholds while measuring, as in a program that does not tune
+    // them: a large buffer is mapped for itself and given back to the system when freed.
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     malloc_trim(0);  // memory the allocator keeps from earlier work is not the decode's
+    double ratio = -1;
     const long before = statusKilobytes("VmRSS");
     std::ofstream reset("/proc/self/clear_refs");
     reset << "5";  // the peak starts again from what is resident now
     reset.close();
-    if (!reset || before < 0) return -1;
-    std::thread([&text] { benchmark::DoNotOptimize(decode<T>(text)); }).join();
-    const long peak = statusKilobytes("VmHWM");
-    return peak < 0 ? -1 : static_cast<double>(peak - before) * 1024.0 / static_cast<double>(text.size());
+    if (reset && before >= 0) {
+        std::thread([&text] { benchmark::DoNotOptimize(decode<T>(text)); }).join();
+        const long peak = statusKilobytes("VmHWM");
+        if (peak >= 0) ratio = static_cast<double>(peak - before) * 1024.0 / static_cast<double>(text.size());
+    }
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);  // back to main's settings for the timed runs
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    return ratio;
 }
 
 std::map<std::size_t, double> peakRatios;

@@ -2,7 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
+#include <new>
+
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#define CORVANE_MAP_LARGE_BUFFERS 1
+#else
+#define CORVANE_MAP_LARGE_BUFFERS 0
+#endif
 
 namespace corvane::json {
 
@@ -10,29 +17,30 @@ namespace {
 
 // The text with the zeroed padding simdjson reads past its end, in a buffer kept per thread
 // so that decoding a message costs one copy and no allocation. It grows by doubling up to the
-// largest text a thread keeps buffers for; a larger text gets a buffer of its own size, given
-// back as soon as the text is parsed.
+// largest text a thread keeps buffers for; a larger text gets a buffer of its own size, mapped
+// from the system for itself and unmapped as soon as the text is parsed, so that its memory
+// goes back whatever the allocator would do with a freed block.
 class PaddedCopy {
 public:
+    PaddedCopy() = default;
+    PaddedCopy(const PaddedCopy&) = delete;
+    PaddedCopy& operator=(const PaddedCopy&) = delete;
+    ~PaddedCopy() { discard(); }
+
     const char* copy(std::string_view text) {
         const std::size_t need = text.size() + simdjson::SIMDJSON_PADDING;
         if (need > capacity_) {
             const std::size_t kept = keptTextSize + simdjson::SIMDJSON_PADDING;
-            const std::size_t grown = need > kept ? need : std::min(std::max(need, capacity_ * 2), kept);
-            buffer_.reset();  // never the old and the new buffer at once
-            capacity_ = 0;
-            buffer_.reset(new char[grown]);  // the text overwrites it: no need to zero it first
-            capacity_ = grown;
+            discard();  // never the old and the new buffer at once
+            allocate(need > kept ? need : std::min(std::max(need, capacity_ * 2), kept));
         }
-        std::memcpy(buffer_.get(), text.data(), text.size());
-        std::memset(buffer_.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
-        return buffer_.get();
+        std::memcpy(buffer_, text.data(), text.size());
+        std::memset(buffer_ + text.size(), 0, simdjson::SIMDJSON_PADDING);
+        return buffer_;
     }
 
     void releaseLarge() {
-        if (textCapacity() <= keptTextSize) return;
-        buffer_.reset();
-        capacity_ = 0;
+        if (mapped_) discard();
     }
 
     std::size_t textCapacity() const {
@@ -40,8 +48,37 @@ public:
     }
 
 private:
-    std::unique_ptr<char[]> buffer_;
+    // The text overwrites the buffer: it needs no zeroing first.
+    void allocate(std::size_t size) {
+#if CORVANE_MAP_LARGE_BUFFERS
+        if (size > keptTextSize + simdjson::SIMDJSON_PADDING) {
+            void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p == MAP_FAILED) throw std::bad_alloc();
+            buffer_ = static_cast<char*>(p);
+            mapped_ = true;
+            capacity_ = size;
+            return;
+        }
+#endif
+        buffer_ = new char[size];
+        capacity_ = size;
+    }
+
+    void discard() {
+#if CORVANE_MAP_LARGE_BUFFERS
+        if (mapped_) munmap(buffer_, capacity_);
+        else delete[] buffer_;
+#else
+        delete[] buffer_;
+#endif
+        buffer_ = nullptr;
+        capacity_ = 0;
+        mapped_ = false;
+    }
+
+    char* buffer_ = nullptr;
     std::size_t capacity_ = 0;
+    bool mapped_ = false;
 };
 
 struct DocumentParser {
