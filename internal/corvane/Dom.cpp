@@ -16,10 +16,10 @@ namespace corvane::json {
 namespace {
 
 // The text with the zeroed padding simdjson reads past its end, in a buffer kept per thread
-// so that decoding a message costs one copy and no allocation. It grows by doubling up to the
-// largest text a thread keeps buffers for; a larger text gets a buffer of its own size, mapped
-// from the system for itself and unmapped as soon as the text is parsed, so that its memory
-// goes back whatever the allocator would do with a freed block.
+// so that decoding a message costs one copy and no allocation. It grows to the largest text
+// seen, as the parser's own buffers do, up to the largest a thread keeps; a larger text gets
+// a buffer mapped from the system for itself and unmapped as soon as the text is parsed, so
+// that its memory goes back whatever the allocator would do with a freed block.
 class PaddedCopy {
 public:
     PaddedCopy() = default;
@@ -30,9 +30,8 @@ public:
     const char* copy(std::string_view text) {
         const std::size_t need = text.size() + simdjson::SIMDJSON_PADDING;
         if (need > capacity_) {
-            const std::size_t kept = keptTextSize + simdjson::SIMDJSON_PADDING;
             discard();  // never the old and the new buffer at once
-            allocate(need > kept ? need : std::min(std::max(need, capacity_ * 2), kept));
+            allocate(need);
         }
         std::memcpy(buffer_, text.data(), text.size());
         std::memset(buffer_ + text.size(), 0, simdjson::SIMDJSON_PADDING);
@@ -40,7 +39,7 @@ public:
     }
 
     void releaseLarge() {
-        if (mapped_) discard();
+        if (textCapacity() > keptTextSize) discard();
     }
 
     std::size_t textCapacity() const {
