@@ -1,6 +1,7 @@
 #include "corvane/Dom.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -14,6 +15,34 @@
 namespace corvane::json {
 
 namespace {
+
+// A large text's buffers are new each time it comes (they are given back after it), and on
+// many systems the first touch of a small page costs microseconds: ask for huge pages on the
+// whole pages inside [p, p + size), of which one first touch stands for 512 small ones. A
+// hint only: where the system has none to give, nothing changes.
+void preferHugePages(const void* p, std::size_t size) {
+#if CORVANE_MAP_LARGE_BUFFERS && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t page = 4096;
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(p) + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(p) + size) & ~(page - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)size;
+#endif
+}
+
+// Sizes the parser for a text above keptTextSize before it parses, so that its buffers can
+// ask for huge pages (the parser would size them itself, the same way). The sizes given are
+// what simdjson allocates at least: 4 bytes of structural index, 8 of tape and 5/3 of string
+// buffer per byte of text.
+void prepareLarge(simdjson::dom::parser& parser, std::size_t size) {
+    if (parser.capacity() < size && parser.allocate(size, maxDepth) != simdjson::SUCCESS) return;
+    if (parser.doc.capacity() < size && parser.doc.allocate(size) != simdjson::SUCCESS) return;
+    preferHugePages(parser.implementation->structural_indexes.get(), 4 * size);
+    preferHugePages(parser.doc.tape.get(), 8 * size);
+    preferHugePages(parser.doc.string_buf.get(), 5 * size / 3);
+}
 
 // The text with the zeroed padding simdjson reads past its end, in a buffer kept per thread
 // so that decoding a message costs one copy and no allocation. It grows to the largest text
@@ -53,6 +82,7 @@ private:
         if (size > keptTextSize + simdjson::SIMDJSON_PADDING) {
             void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
             if (p == MAP_FAILED) throw std::bad_alloc();
+            preferHugePages(p, size);
             buffer_ = static_cast<char*>(p);
             mapped_ = true;
             capacity_ = size;
@@ -98,6 +128,7 @@ DocumentParser& documentParser() {
 std::optional<DomNode> parseDocument(std::string_view text) {
     DocumentParser& p = documentParser();
     if (!p.sized) return std::nullopt;
+    if (text.size() > keptTextSize) prepareLarge(p.parser, text.size());
     const bool parsed = p.parser.parse(p.padded.copy(text), text.size(), false).error() == simdjson::SUCCESS;
     p.padded.releaseLarge();  // the document is read from the tape, not from the copy
     if (!parsed) {
