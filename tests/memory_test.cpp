@@ -59,7 +59,7 @@ void expectRename(const WorkspaceEdit& w) {
 
 // A message above the limit decodes whole, by the document path or (for a number no double
 // holds) the tree path, or fails cleanly when cut short; either way the buffers it needed are
-// given back afterwards. Decoding it as a Value does the same.
+// given back afterwards. Parsing it into a Value does the same.
 TEST(ParserMemory, BuffersOfALargeTextAreGivenBack) {
     const std::string plain = renameText(10000);
     ASSERT_GT(plain.size(), keptLimit);
@@ -80,9 +80,10 @@ TEST(ParserMemory, BuffersOfALargeTextAreGivenBack) {
         if (c.decodes) expectRename(r.value());
         else EXPECT_EQ(r.failure().describe().rfind("Error in $: invalid JSON at byte ", 0), 0u) << r.failure().describe();
         EXPECT_LE(json::keptTextCapacity(), keptLimit);
-        EXPECT_TRUE(std::holds_alternative<json::Value>(json::parse(c.text)) == c.decodes);
-        EXPECT_LE(json::keptTextCapacity(), keptLimit);
     }
+    // The other two reach json::parse through the decoder; this one takes its tree path only here.
+    EXPECT_TRUE(std::holds_alternative<json::Value>(json::parse(plain)));
+    EXPECT_LE(json::keptTextCapacity(), keptLimit);
 }
 
 // Ordinary messages keep the buffers they grew for the next message.
