@@ -186,11 +186,11 @@ const std::vector<LargeMessage>& large() {
 // A message of about 100 MB: its decode alone, numbered after the others. Its text is built
 // when the benchmark first runs, and its memory is measured then.
 template <class T>
-void registerLarge(std::size_t i, const LargeMessage& large) {
-    benchmark::RegisterBenchmark((std::to_string(i) + "/decode (text to typed)").c_str(), [i, &large](benchmark::State& s) {
+void registerLarge(std::size_t i, const LargeMessage& message) {
+    benchmark::RegisterBenchmark((std::to_string(i) + "/decode (text to typed)").c_str(), [i, &message](benchmark::State& s) {
         Message& m = largeBuilt[i];
         if (m.text.empty()) {
-            m = Message{large.name, large.type, large.build()};
+            m = Message{message.name, message.type, message.build()};
             peakRatios[i] = peakResidentPerTextByte<T>(m.text);
             heapRatios[i] = heapBytesPerTextByte<T>(m);
         }
