@@ -8,8 +8,10 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <new>
+#include <thread>
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
@@ -72,10 +74,47 @@ double heapBytesPerTextByte(const Message& m) {
 
 std::map<std::size_t, double> heapRatios;
 
+// Kilobytes of a line of /proc/self/status (VmRSS, VmHWM); -1 where there is none.
+long statusKilobytes(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, key.size() + 1, key + ":") == 0) return std::atol(line.c_str() + key.size() + 1);
+    return -1;
+}
+
+// Peak resident bytes of decoding the text, above what was resident before, per byte of
+// text: the decoded value, the parser's buffers and the copy of the text. It decodes on a
+// fresh thread, whose parsers start without buffers as on a server's first message. -1 where
+// the system cannot tell (resetting the peak needs Linux's /proc/self/clear_refs).
+template <class T>
+double peakResidentPerTextByte(const std::string& text) {
+    // The allocator's default thresholds while measuring, as in a program that does not tune
+    // them: a large buffer is mapped for itself and given back to the system when freed.
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    malloc_trim(0);  // memory the allocator keeps from earlier work is not the decode's
+    double ratio = -1;
+    const long before = statusKilobytes("VmRSS");
+    std::ofstream reset("/proc/self/clear_refs");
+    reset << "5";  // the peak starts again from what is resident now
+    reset.close();
+    if (reset && before >= 0) {
+        std::thread([&text] { benchmark::DoNotOptimize(decode<T>(text)); }).join();
+        const long peak = statusKilobytes("VmHWM");
+        if (peak >= 0) ratio = static_cast<double>(peak - before) * 1024.0 / static_cast<double>(text.size());
+    }
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);  // back to main's settings for the timed runs
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    return ratio;
+}
+
+std::map<std::size_t, double> peakRatios;
+
 template <class T>
 void registerMessage(std::size_t i) {
     const Message& m = messages()[i];
     heapRatios[i] = heapBytesPerTextByte<T>(m);
+    peakRatios[i] = peakResidentPerTextByte<T>(m.text);
     const std::string p = std::to_string(i) + "/";
     auto add = [&](const std::string& op, auto f) { benchmark::RegisterBenchmark((p + op).c_str(), f)->MinTime(0.3); };
 
@@ -137,6 +176,28 @@ void registerMessage(std::size_t i) {
     });
 }
 
+std::map<std::size_t, Message> largeBuilt;  // the large messages' texts, once built
+
+const std::vector<LargeMessage>& large() {
+    static const std::vector<LargeMessage> m = largeMessages();
+    return m;
+}
+
+// A message of about 100 MB: its decode alone, numbered after the others. Its text is built
+// when the benchmark first runs, and its memory is measured then.
+template <class T>
+void registerLarge(std::size_t i, const LargeMessage& message) {
+    benchmark::RegisterBenchmark((std::to_string(i) + "/decode (text to typed)").c_str(), [i, &message](benchmark::State& s) {
+        Message& m = largeBuilt[i];
+        if (m.text.empty()) {
+            m = Message{message.name, message.type, message.build()};
+            peakRatios[i] = peakResidentPerTextByte<T>(m.text);
+            heapRatios[i] = heapBytesPerTextByte<T>(m);
+        }
+        run(s, m, [&] { benchmark::DoNotOptimize(decode<T>(m.text)); });
+    })->MinTime(0.3);
+}
+
 // Collects MB/s per (message, operation) while printing the usual console output.
 class Collector : public benchmark::ConsoleReporter {
 public:
@@ -161,6 +222,9 @@ int main(int argc, char** argv) {
     // Keep freed memory in the process: a fresh page's first touch is slow on these machines.
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    // One heap for every thread, so that malloc_trim gives back what the threads that measure
+    // peak memory freed before the next one starts.
+    mallopt(M_ARENA_MAX, 1);
 
     for (std::size_t i = 0; i < messages().size(); ++i) {
         const std::string& type = messages()[i].type;
@@ -177,12 +241,21 @@ int main(int argc, char** argv) {
         else if (type == "[DocumentLink]") registerMessage<std::vector<DocumentLink>>(i);
         else if (type == "[SelectionRange]") registerMessage<std::vector<SelectionRange>>(i);
     }
+    for (std::size_t i = 0; i < large().size(); ++i)
+        if (large()[i].type == "WorkspaceEdit") registerLarge<WorkspaceEdit>(messages().size() + i, large()[i]);
     benchmark::Initialize(&argc, argv);
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
 
     std::printf("\n%-40s %12s %10s\n", "operation", "MB/s", "x simdjson");
     for (const auto& [i, rows] : collector.rates) {
+        if (i >= messages().size()) {
+            std::printf("\n%s (%.2f MB)\n", largeBuilt[i].name.c_str(), largeBuilt[i].text.size() / 1e6);
+            for (const auto& [op, r] : rows) std::printf("  %-38s %12.1f\n", op.c_str(), r);
+            std::printf("  %-38s %12.2f\n", "heap bytes per text byte", heapRatios[i]);
+            std::printf("  %-38s %12.2f\n", "peak resident bytes per text byte", peakRatios[i]);
+            continue;
+        }
         const Message& m = messages()[i];
         std::printf("\n%s (%.2f MB)\n", m.name.c_str(), m.text.size() / 1e6);
         std::map<std::string, double> rate(rows.begin(), rows.end());
@@ -200,6 +273,7 @@ int main(int argc, char** argv) {
         goal("goal: toEncoding / nlohmann dump >= 3", ratio("toEncoding", "nlohmann dump"), 3);
         goal("goal: hash / simdjson parse >= 1", ratio("hash", "simdjson parse"), 1);
         goal("goal: heap bytes per text byte <= 1.5", heapRatios[i], 1.5, true);
+        std::printf("  %-38s %12.2f\n", "peak resident bytes per text byte", peakRatios[i]);
     }
     benchmark::Shutdown();
 }

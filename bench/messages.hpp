@@ -21,3 +21,12 @@ Message semanticTokensDelta();
 Message workspaceCapabilitiesList();  // messages_capabilities.cpp
 // Results of language features (messages_results.cpp).
 std::vector<Message> resultMessages();
+
+// Messages of about 100 MB (messages_memory.cpp), for decoding's time and peak memory alone;
+// build() makes the text, when the benchmark first needs it.
+struct LargeMessage {
+    std::string name;
+    std::string type;
+    std::string (*build)();
+};
+std::vector<LargeMessage> largeMessages();

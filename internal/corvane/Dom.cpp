@@ -3,10 +3,18 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
-#include <memory>
+#include <new>
 #include <utility>
 #include <vector>
+
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#define CORVANE_MAP_LARGE_BUFFERS 1
+#else
+#define CORVANE_MAP_LARGE_BUFFERS 0
+#endif
 
 namespace corvane::json {
 
@@ -22,24 +30,98 @@ bool endsNumber(char c) {
     }
 }
 
+// A large text's buffers are new each time it comes (they are given back after it), and on
+// many systems the first touch of a small page costs microseconds: ask for huge pages on the
+// whole pages inside [p, p + size), of which one first touch stands for 512 small ones. A
+// hint only: where the system has none to give, nothing changes.
+void preferHugePages(const void* p, std::size_t size) {
+#if CORVANE_MAP_LARGE_BUFFERS && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t page = 4096;
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(p) + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(p) + size) & ~(page - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)size;
+#endif
+}
+
+// Sizes the parser for a text above keptTextSize before it parses, so that its buffers can
+// ask for huge pages (the parser would size them itself, the same way). The sizes given are
+// what simdjson allocates at least: 4 bytes of structural index, 8 of tape and 5/3 of string
+// buffer per byte of text.
+void prepareLarge(simdjson::dom::parser& parser, std::size_t size, std::size_t depth) {
+    if (parser.capacity() < size && parser.allocate(size, depth) != simdjson::SUCCESS) return;
+    if (parser.doc.capacity() < size && parser.doc.allocate(size) != simdjson::SUCCESS) return;
+    preferHugePages(parser.implementation->structural_indexes.get(), 4 * size);
+    preferHugePages(parser.doc.tape.get(), 8 * size);
+    preferHugePages(parser.doc.string_buf.get(), 5 * size / 3);
+}
+
 // The text with the zeroed padding simdjson reads past its end, in a buffer kept per thread
-// so that decoding a message costs one copy and no allocation.
+// so that decoding a message costs one copy and no allocation. It grows to the largest text
+// seen, as the parser's own buffers do, up to the largest a thread keeps; a larger text gets
+// a buffer mapped from the system for itself and unmapped as soon as the text is parsed, so
+// that its memory goes back whatever the allocator would do with a freed block.
 class PaddedCopy {
 public:
+    PaddedCopy() = default;
+    PaddedCopy(const PaddedCopy&) = delete;
+    PaddedCopy& operator=(const PaddedCopy&) = delete;
+    ~PaddedCopy() { discard(); }
+
     char* copy(std::string_view text) {
         const std::size_t need = text.size() + simdjson::SIMDJSON_PADDING;
         if (need > capacity_) {
-            capacity_ = std::max(need, capacity_ * 2);
-            buffer_ = std::make_unique<char[]>(capacity_);
+            discard();  // never the old and the new buffer at once
+            allocate(need);
         }
-        std::memcpy(buffer_.get(), text.data(), text.size());
-        std::memset(buffer_.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
-        return buffer_.get();
+        std::memcpy(buffer_, text.data(), text.size());
+        std::memset(buffer_ + text.size(), 0, simdjson::SIMDJSON_PADDING);
+        return buffer_;
+    }
+
+    void releaseLarge() {
+        if (textCapacity() > keptTextSize) discard();
+    }
+
+    std::size_t textCapacity() const {
+        return capacity_ > simdjson::SIMDJSON_PADDING ? capacity_ - simdjson::SIMDJSON_PADDING : 0;
     }
 
 private:
-    std::unique_ptr<char[]> buffer_;
+    // The text overwrites the buffer: it needs no zeroing first.
+    void allocate(std::size_t size) {
+#if CORVANE_MAP_LARGE_BUFFERS
+        if (size > keptTextSize + simdjson::SIMDJSON_PADDING) {
+            void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p == MAP_FAILED) throw std::bad_alloc();
+            preferHugePages(p, size);
+            buffer_ = static_cast<char*>(p);
+            mapped_ = true;
+            capacity_ = size;
+            return;
+        }
+#endif
+        buffer_ = new char[size];
+        capacity_ = size;
+    }
+
+    void discard() {
+#if CORVANE_MAP_LARGE_BUFFERS
+        if (mapped_) munmap(buffer_, capacity_);
+        else delete[] buffer_;
+#else
+        delete[] buffer_;
+#endif
+        buffer_ = nullptr;
+        capacity_ = 0;
+        mapped_ = false;
+    }
+
+    char* buffer_ = nullptr;
     std::size_t capacity_ = 0;
+    bool mapped_ = false;
 };
 
 class Document;
@@ -55,8 +137,8 @@ thread_local Document* liveDocuments[2] = {};  // this thread's documents, for D
 // document.
 class Document {
 public:
-    Document(std::size_t slot, std::size_t depth) : slot_(slot) {
-        sized_ = parser_.allocate(1 << 16, depth) == simdjson::SUCCESS;
+    Document(std::size_t slot, std::size_t depth) : slot_(slot), depth_(depth) {
+        sized_ = parser_.allocate(initialTextCapacity, depth) == simdjson::SUCCESS;
         liveDocuments[slot_] = this;
     }
     ~Document() { liveDocuments[slot_] = nullptr; }
@@ -71,16 +153,28 @@ public:
         nextTape_ = 1;  // after the root word
         last_ = 0;
         if (!sized_) return simdjson::MEMALLOC;
+        if (text.size() > keptTextSize) prepareLarge(parser_, text.size(), depth_);
         char* copy = padded_.copy(text);
-        const simdjson::error_code e = parser_.parse(copy, text.size(), false).error();
+        simdjson::error_code e = parser_.parse(copy, text.size(), false).error();
         // A number the tape cannot hold (beyond 64 bits or beyond a double) makes the parser
         // refuse the text: stand a placeholder the parser accepts in its place, a double of the
-        // same length, and read the number itself from the text like any other double.
+        // same length, and read the number itself from the text like any other double. A
+        // malformed number among them keeps the first verdict, for the same message.
         if (e == simdjson::NUMBER_ERROR && standInForNumbers(copy, text.size()) &&
             parser_.parse(copy, text.size(), false).error() == simdjson::SUCCESS)
-            return simdjson::SUCCESS;
-        return e;  // a malformed number among them: the first verdict, for the same message
+            e = simdjson::SUCCESS;
+        padded_.releaseLarge();  // the document is read from the tape and the text, not the copy
+        if (e != simdjson::SUCCESS) release();  // before the tree path makes buffers of its own
+        return e;
     }
+
+    // Gives the buffers back if they serve a text above keptTextSize; the document is gone.
+    void release() {
+        releaseLarge(parser_, depth_);
+        padded_.releaseLarge();
+    }
+
+    std::size_t textCapacity() const { return std::max(json::textCapacity(parser_), padded_.textCapacity()); }
 
     DomNode root() const { return DomNode(parser_.doc, 1); }
     bool holds(const std::uint64_t* tape) const { return tape == parser_.doc.tape.get(); }
@@ -197,6 +291,7 @@ private:
     }
 
     std::size_t slot_;
+    std::size_t depth_;
     simdjson::dom::parser parser_{simdjson::SIMDJSON_MAXSIZE_BYTES};
     bool sized_ = false;
     PaddedCopy padded_;
@@ -232,20 +327,41 @@ bool isJsonNumber(std::string_view s) {
     return i == s.size();
 }
 
-std::optional<DomNode> parseDocument(std::string_view text) {
-    // A limit one level below json::parse's: whatever this parser accepts, json::parse accepts
-    // too, and texts right at the limit take the tree path, which counts levels exactly.
+namespace {
+
+// A limit one level below json::parse's: whatever this parser accepts, json::parse accepts
+// too, and texts right at the limit take the tree path, which counts levels exactly.
+Document& decodingDocument() {
     thread_local Document document(0, maxDepth);
+    return document;
+}
+
+// simdjson counts the document itself as a level.
+Document& valueDocument() {
+    thread_local Document document(1, maxDepth + 1);
+    return document;
+}
+
+}  // namespace
+
+std::optional<DomNode> parseDocument(std::string_view text) {
+    Document& document = decodingDocument();
     if (document.parse(text) != simdjson::SUCCESS) return std::nullopt;
     return document.root();  // the tape starts with a root word, then the value
 }
 
 simdjson::error_code parseValueDocument(std::string_view text, std::optional<DomNode>& root) {
-    // simdjson counts the document itself as a level.
-    thread_local Document document(1, maxDepth + 1);
+    Document& document = valueDocument();
     const simdjson::error_code e = document.parse(text);
     if (e == simdjson::SUCCESS) root = document.root();
     return e;
+}
+
+void releaseDocument() { decodingDocument().release(); }
+void releaseValueDocument() { valueDocument().release(); }
+
+std::size_t keptTextCapacity() {
+    return std::max({decodingDocument().textCapacity(), valueDocument().textCapacity(), parseTextCapacity()});
 }
 
 Number DomNode::exactNumber() const {

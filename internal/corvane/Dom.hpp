@@ -13,6 +13,7 @@
 
 #include "Language/LSP/Protocol/Json/Decode.hpp"
 #include "Language/LSP/Protocol/Json/Parse.hpp"
+#include "corvane/Buffers.hpp"
 
 namespace corvane::json {
 
@@ -133,14 +134,20 @@ private:
 
 // Parses text into this thread's reusable document. Nothing when the document parser cannot
 // give exactly what json::parse gives: invalid text, or nesting near the depth limit. The
-// root stays valid until the next call on this thread, and reads numbers from text, which
-// must stay alive and unchanged as long.
+// root stays valid until the next call on this thread (or, for a text above keptTextSize,
+// until releaseDocument), and reads numbers from text, which must stay alive and unchanged
+// as long.
 std::optional<DomNode> parseDocument(std::string_view text);
 
 // The same into another document of this thread, the one json::parse reads, whose limit is
 // one level higher (nesting of exactly maxDepth levels passes). Gives the document parser's
 // verdict: SUCCESS with the root, or why it refused the text.
 simdjson::error_code parseValueDocument(std::string_view text, std::optional<DomNode>& root);
+
+// Give each document's buffers back if they serve a text above keptTextSize; that document
+// is then gone. decodeText and json::parse call them after reading such a text.
+void releaseDocument();
+void releaseValueDocument();
 
 // The JSON number grammar: -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
 bool isJsonNumber(std::string_view s);
@@ -150,7 +157,15 @@ bool isJsonNumber(std::string_view s);
 // parser's message.
 template <class F>
 bool decodeText(std::string_view text, Decoder& d, F&& decodeRoot) {
-    if (std::optional<DomNode> root = parseDocument(text)) return decodeRoot(*root);
+    if (std::optional<DomNode> root = parseDocument(text)) {
+        struct Release {
+            std::size_t size;
+            ~Release() {
+                if (size > keptTextSize) releaseDocument();
+            }
+        } release{text.size()};
+        return decodeRoot(*root);
+    }
     std::variant<Value, ParseError> parsed = parse(text);
     if (auto* error = std::get_if<ParseError>(&parsed)) return d.fail(std::move(error->message));
     return decodeRoot(ValueNode(std::get<Value>(parsed)));

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "corvane/Buffers.hpp"
 #include "corvane/Dom.hpp"
 
 namespace corvane::json {
@@ -155,11 +156,18 @@ bool fromNode(const DomNode& node, Value& out, std::size_t depth) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// This thread's on-demand parser, kept for the next call; its buffers of a text above
+// keptTextSize are given back once that text is parsed.
+od::parser& onDemandParser() {
+    thread_local od::parser parser;
+    return parser;
+}
+
 // The on-demand path: a value, or an error with the offset where it was noticed (the
 // text's length where the reader cannot tell).
 std::variant<Value, ParseError> parseOnDemand(const simdjson::padded_string& padded, std::size_t length,
                                               simdjson::error_code documentError) {
-    thread_local od::parser parser;
+    od::parser& parser = onDemandParser();
     Builder builder;
     od::document doc;
     // The document parser's verdict names the fault best, except for numbers it cannot hold.
@@ -204,12 +212,20 @@ std::variant<Value, ParseError> parse(std::string_view text) {
     const ParseError tooDeep{"invalid JSON: nesting deeper than " + std::to_string(maxDepth) + " levels", text.size()};
     if (e == simdjson::SUCCESS) {
         Value out;
-        if (!fromNode(*root, out, 0)) return tooDeep;
+        const bool built = fromNode(*root, out, 0);
+        releaseValueDocument();
+        if (!built) return tooDeep;
         return out;
     }
+    releaseValueDocument();  // before the on-demand parser makes buffers of its own
     if (e == simdjson::DEPTH_ERROR) return tooDeep;
     const simdjson::padded_string padded(text);
-    return parseOnDemand(padded, text.size(), e);
+    std::variant<Value, ParseError> out = parseOnDemand(padded, text.size(), e);
+    od::parser& onDemand = onDemandParser();
+    if (onDemand.capacity() > keptTextSize) ignoreAllocationError(onDemand.allocate(initialTextCapacity, onDemand.max_depth()));
+    return out;
 }
+
+std::size_t parseTextCapacity() { return onDemandParser().capacity(); }
 
 }  // namespace corvane::json

@@ -1,0 +1,100 @@
+// What the parsers keep between messages: buffers for ordinary texts are kept and reused; the
+// buffers a large text needed are given back once it is decoded or parsed, whichever path it
+// took, so that one huge message does not leave a thread holding several times its size.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "test_support.hpp"
+
+// The library's seam for this test, in no public header: the largest text this thread's
+// parser buffers and text copies are sized for.
+namespace corvane::json {
+std::size_t keptTextCapacity();
+}
+
+using namespace corvane_test;
+
+namespace {
+
+constexpr std::size_t keptLimit = std::size_t(16) << 20;  // the largest text a thread keeps buffers for
+
+// A rename across `files` files of 20 edits each; edit e of file f replaces characters
+// f % 100 to f % 100 + 5 of line e by "n<e>". 10,000 files make about 20 MB of text.
+std::string renameText(int files, std::string_view extraMember = {}) {
+    std::string t = R"({"changes":{)";
+    for (int f = 0; f < files; ++f) {
+        if (f > 0) t += ',';
+        t += R"("file:///p/f)" + std::to_string(f) + R"(.c":[)";
+        const std::string column = std::to_string(f % 100), end = std::to_string(f % 100 + 5);
+        for (int e = 0; e < 20; ++e) {
+            if (e > 0) t += ',';
+            const std::string line = std::to_string(e);
+            t += R"({"newText":"n)" + line + R"(","range":{"end":{"character":)" + end + R"(,"line":)" + line +
+                 R"(},"start":{"character":)" + column + R"(,"line":)" + line + "}}}";
+        }
+        t += ']';
+    }
+    t += '}';
+    t += extraMember;
+    t += '}';
+    return t;
+}
+
+// The decoded rename of 10,000 files: its size and its last edit.
+void expectRename(const WorkspaceEdit& w) {
+    ASSERT_TRUE(w._changes.has_value());
+    ASSERT_EQ(w._changes->size(), 10000u);
+    const auto last = w._changes->find(Uri("file:///p/f9999.c"));
+    ASSERT_NE(last, w._changes->end());
+    ASSERT_EQ(last->second.size(), 20u);
+    const TextEdit& edit = last->second[19];
+    EXPECT_EQ(edit._newText, "n19");
+    EXPECT_EQ(edit._range._start._line, 19u);
+    EXPECT_EQ(edit._range._start._character, 99u);
+    EXPECT_EQ(edit._range._end._line, 19u);
+    EXPECT_EQ(edit._range._end._character, 104u);
+}
+
+// A message above the limit decodes whole, by the document path or (for a number no double
+// holds) the tree path, or fails cleanly when cut short; either way the buffers it needed are
+// given back afterwards. Parsing it into a Value does the same.
+TEST(ParserMemory, BuffersOfALargeTextAreGivenBack) {
+    const std::string plain = renameText(10000);
+    ASSERT_GT(plain.size(), keptLimit);
+    struct Case {
+        std::string_view what;
+        std::string text;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"plain", plain, true},
+        {"with 1e400 in an unknown member", renameText(10000, R"(,"x-checksum":1e400)"), true},
+        {"cut short", plain.substr(0, plain.size() - 1), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result<WorkspaceEdit> r = decode<WorkspaceEdit>(c.text);
+        ASSERT_EQ(static_cast<bool>(r), c.decodes) << (r ? std::string() : r.failure().describe());
+        if (c.decodes) expectRename(r.value());
+        else EXPECT_EQ(r.failure().describe().rfind("Error in $: invalid JSON at byte ", 0), 0u) << r.failure().describe();
+        EXPECT_LE(json::keptTextCapacity(), keptLimit);
+    }
+    // The other two reach json::parse through the decoder; this one takes its tree path only here.
+    EXPECT_TRUE(std::holds_alternative<json::Value>(json::parse(plain)));
+    EXPECT_LE(json::keptTextCapacity(), keptLimit);
+}
+
+// Ordinary messages keep the buffers they grew for the next message.
+TEST(ParserMemory, BuffersOfOrdinaryTextsAreKept) {
+    const std::string text = renameText(1000);  // about 2 MB
+    ASSERT_TRUE(decode<WorkspaceEdit>(text));
+    const std::size_t kept = json::keptTextCapacity();
+    EXPECT_GE(kept, text.size());
+    EXPECT_LE(kept, keptLimit);
+    ASSERT_TRUE(decode<WorkspaceEdit>(renameText(10)));
+    EXPECT_EQ(json::keptTextCapacity(), kept);
+}
+
+}  // namespace
