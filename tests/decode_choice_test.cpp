@@ -143,4 +143,17 @@ TEST(DecodeChoice, NumberedEnumeration) {
               DiagnosticSeverity_Hint);
 }
 
+// A list of integers is read in one pass while every element is a plain integer in range;
+// an element beyond that pass (above the signed 64-bit range) is still read, and the list
+// keeps every element in order.
+TEST(DecodeChoice, IntegerListBeyondThePlainPass) {
+    Result<SemanticTokens> r = decodedBothWays<SemanticTokens>(R"({"data":[1,18446744073709551615,0,9223372036854775807]})");
+    ASSERT_TRUE(r.ok()) << r.failure().describe();
+    const std::vector<UInt> expected{1, 18446744073709551615ULL, 0, 9223372036854775807ULL};
+    EXPECT_EQ(r.value()._data_, expected);
+    Result<SemanticTokens> empty = decodedBothWays<SemanticTokens>(R"({"data":[]})");
+    ASSERT_TRUE(empty.ok());
+    EXPECT_TRUE(empty.value()._data_.empty());
+}
+
 }  // namespace

@@ -404,6 +404,24 @@ struct Codec<std::vector<T>> {
         if (!v.isArray()) return d.failMismatch("[]", "Array", v.kind());
         out.clear();
         out.reserve(v.itemCount());
+        if constexpr (std::is_same_v<T, UInt> || std::is_same_v<T, Int32>) {
+            // Integers held as such and in range (what the element decoder takes first) are
+            // read without a path step each; from the first that is not, the list is decoded
+            // again element by element, which says where and why it fails.
+            const bool plain = v.forEachItem([&](N item) {
+                if (!item.isInt64()) return false;
+                const std::int64_t x = item.asInt64();
+                if constexpr (std::is_same_v<T, UInt>) {
+                    if (x < 0) return false;
+                } else {
+                    if (x < INT32_MIN || x > INT32_MAX) return false;
+                }
+                out.push_back(static_cast<T>(x));
+                return true;
+            });
+            if (plain) return true;
+            out.clear();
+        }
         std::size_t i = 0;
         return v.forEachItem([&](N item) {
             json::Enter at(d, i++);
