@@ -1,9 +1,14 @@
 // Throughput of corvane on large protocol messages, beside a bare simdjson parse (and
-// simdjson's and nlohmann::json's writing) of the same text, measured in the same run.
-// Every figure is MB/s of the message's JSON text; the table at the end also gives each
-// operation's speed as a ratio to the simdjson parse of that message.
+// simdjson's, nlohmann::json's and Boost.JSON's parsing and writing) of the same text,
+// measured in the same run. Every figure is MB/s of the message's JSON text; the table at
+// the end also gives each operation's speed as a ratio to the simdjson parse of that message.
+// Every library is measured alike: what a parse or decode builds is destroyed outside the
+// timing (each also has a row that times the destruction with it), and heap use is counted
+// in a pass of its own, so the timed runs allocate at the plain malloc's cost.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+
+#include <boost/json.hpp>
 
 #include <atomic>
 #include <cstdio>
@@ -11,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <new>
+#include <optional>
 #include <thread>
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
@@ -21,18 +27,21 @@
 using namespace corvane;
 
 // Live heap bytes, counted by the global allocation functions below, to tell how much memory
-// a decoded value holds.
+// a decoded value holds. They count only in the separate pass that measures it (countHeap).
 static std::atomic<long long> liveHeapBytes{0};
+static bool countHeap = false;
 
 void* operator new(std::size_t n) {
     void* p = std::malloc(n ? n : 1);
     if (p == nullptr) throw std::bad_alloc();
-    liveHeapBytes += static_cast<long long>(malloc_usable_size(p));
+    if (countHeap) [[unlikely]]
+        liveHeapBytes += static_cast<long long>(malloc_usable_size(p));
     return p;
 }
 void operator delete(void* p) noexcept {
     if (p == nullptr) return;
-    liveHeapBytes -= static_cast<long long>(malloc_usable_size(p));
+    if (countHeap) [[unlikely]]
+        liveHeapBytes -= static_cast<long long>(malloc_usable_size(p));
     std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
@@ -47,6 +56,20 @@ const std::vector<Message>& messages() {
 template <class F>
 void run(benchmark::State& state, const Message& m, F&& f) {
     for (auto _ : state) f();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(m.text.size()));
+}
+
+// Times making a result only: the one made last is destroyed outside the timing.
+template <class F>
+void runKeeping(benchmark::State& state, const Message& m, F&& make) {
+    std::optional<decltype(make())> kept;
+    for (auto _ : state) {
+        kept.emplace(make());
+        benchmark::DoNotOptimize(*kept);
+        state.PauseTiming();
+        kept.reset();
+        state.ResumeTiming();
+    }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(m.text.size()));
 }
 
@@ -65,10 +88,15 @@ T decoded(const Message& m) {
 template <class T>
 double heapBytesPerTextByte(const Message& m) {
     (void)decoded<T>(m);
+    countHeap = true;
     const long long before = liveHeapBytes;
-    T x = decoded<T>(m);
-    const long long held = liveHeapBytes - before;
-    benchmark::DoNotOptimize(x);
+    long long held;
+    {
+        T x = decoded<T>(m);
+        held = liveHeapBytes - before;
+        benchmark::DoNotOptimize(x);
+    }
+    countHeap = false;
     return static_cast<double>(held) / static_cast<double>(m.text.size());
 }
 
@@ -130,25 +158,41 @@ void registerMessage(std::size_t i) {
         run(s, m, [&] { benchmark::DoNotOptimize(simdjson::to_string(doc)); });
     });
     add("nlohmann parse", [&m](benchmark::State& s) {
+        runKeeping(s, m, [&] { return nlohmann::json::parse(m.text); });
+    });
+    add("nlohmann parse + destroy", [&m](benchmark::State& s) {
         run(s, m, [&] { benchmark::DoNotOptimize(nlohmann::json::parse(m.text)); });
     });
     add("nlohmann dump", [&m](benchmark::State& s) {
         nlohmann::json doc = nlohmann::json::parse(m.text);
         run(s, m, [&] { benchmark::DoNotOptimize(doc.dump()); });
     });
+    add("boost parse", [&m](benchmark::State& s) {
+        runKeeping(s, m, [&] { return boost::json::parse(m.text); });
+    });
+    add("boost parse + destroy", [&m](benchmark::State& s) {
+        run(s, m, [&] { benchmark::DoNotOptimize(boost::json::parse(m.text)); });
+    });
+    add("boost serialize", [&m](benchmark::State& s) {
+        boost::json::value doc = boost::json::parse(m.text);
+        run(s, m, [&] { benchmark::DoNotOptimize(boost::json::serialize(doc)); });
+    });
     add("corvane parse to Value", [&m](benchmark::State& s) {
-        run(s, m, [&] { benchmark::DoNotOptimize(json::parse(m.text)); });
+        runKeeping(s, m, [&] { return json::parse(m.text); });
     });
     add("corvane write Value", [&m](benchmark::State& s) {
         Value v = std::get<Value>(json::parse(m.text));
         run(s, m, [&] { benchmark::DoNotOptimize(json::write(v)); });
     });
     add("decode (text to typed)", [&m](benchmark::State& s) {
+        runKeeping(s, m, [&] { return decode<T>(m.text); });
+    });
+    add("decode + destroy", [&m](benchmark::State& s) {
         run(s, m, [&] { benchmark::DoNotOptimize(decode<T>(m.text)); });
     });
     add("decode (from Value)", [&m](benchmark::State& s) {
         Value v = std::get<Value>(json::parse(m.text));
-        run(s, m, [&] { benchmark::DoNotOptimize(parseJSON<T>(v)); });
+        runKeeping(s, m, [&] { return parseJSON<T>(v); });
     });
     add("toEncoding", [&m](benchmark::State& s) {
         T x = decoded<T>(m);
@@ -266,11 +310,14 @@ int main(int argc, char** argv) {
             const bool met = atMost ? value <= target : value >= target;
             std::printf("  %-38s %12.2f %10s\n", what, value, met ? "met" : "NOT MET");
         };
+        auto info = [](const char* what, double value) { std::printf("  %-38s %12.2f\n", what, value); };
         auto ratio = [&](const char* a, const char* b) { return rate[b] > 0 ? rate[a] / rate[b] : 0.0; };
-        goal("goal: decode / simdjson parse >= 0.35", ratio("decode (text to typed)", "simdjson parse"), 0.35);
+        goal("goal: decode / simdjson parse >= 0.5", ratio("decode (text to typed)", "simdjson parse"), 0.5);
         goal("goal: decode / nlohmann parse >= 4", ratio("decode (text to typed)", "nlohmann parse"), 4);
+        info("decode / boost parse", ratio("decode (text to typed)", "boost parse"));
         goal("goal: toEncoding / simdjson write >= 1.5", ratio("toEncoding", "simdjson write"), 1.5);
         goal("goal: toEncoding / nlohmann dump >= 3", ratio("toEncoding", "nlohmann dump"), 3);
+        info("toEncoding / boost serialize", ratio("toEncoding", "boost serialize"));
         goal("goal: hash / simdjson parse >= 1", ratio("hash", "simdjson parse"), 1);
         goal("goal: heap bytes per text byte <= 1.5", heapRatios[i], 1.5, true);
         std::printf("  %-38s %12.2f\n", "peak resident bytes per text byte", peakRatios[i]);

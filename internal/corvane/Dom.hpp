@@ -74,7 +74,7 @@ public:
     std::size_t itemCount() const { return count(); }
     std::size_t memberCount() const { return count(); }
     template <class F>
-    bool forEachItem(F&& f) const {
+    [[gnu::always_inline]] bool forEachItem(F&& f) const {
         for (std::size_t i = at_ + 1, end = closing(); i < end;) {
             const DomNode item(*this, i);
             if (!f(item)) return false;
@@ -83,7 +83,7 @@ public:
         return true;
     }
     template <class F>
-    bool forEachMember(F&& f) const {
+    [[gnu::always_inline]] bool forEachMember(F&& f) const {
         for (std::size_t i = at_ + 1, end = closing(); i < end;) {
             const DomNode value(*this, i + 1);
             if (!f(DomNode(*this, i).asString(), value)) return false;

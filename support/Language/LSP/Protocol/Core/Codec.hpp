@@ -22,6 +22,10 @@
 #include "Language/LSP/Protocol/Types/Common.hpp"
 #include "Language/LSP/Protocol/Types/Indirect.hpp"
 
+// Forces a small decoding step inline into its caller: the leaf decoders and the per-member
+// steps of a record run once per member of the input, where a call costs as much as the work.
+#define CORVANE_INLINE [[gnu::always_inline]] inline
+
 namespace corvane {
 
 namespace core {
@@ -47,13 +51,44 @@ inline std::strong_ordering orderBytes(std::string_view a, std::string_view b) {
 
 // ---- generated types: their own operations ------------------------------------------------
 
+// The generic decoders of each shape (Record.hpp, Enum.hpp, Wrapper.hpp).
+template <class T, class N>
+bool recordDecode(N v, T& out, Decoder& d);
+template <class T, class N>
+CORVANE_INLINE bool recordDecodeInline(N v, T& out, Decoder& d);
+template <class E, class N>
+bool enumDecode(N v, E& out, Decoder& d);
+template <class T, class N>
+bool wrapperDecode(N v, T& out, Decoder& d);
+
+// Records of two fields (a position, a range, a location) are decoded inline where they occur.
+template <class T>
+inline constexpr bool decodedInline = [] {
+    if constexpr (Meta<T>::shape != Shape::Record) return false;
+    else return std::tuple_size_v<std::remove_const_t<decltype(Meta<T>::fields)>> <= 2 && !isChain<T>;
+}();
+
 template <class T>
 struct Codec {
     static constexpr bool admitsNull = false;
     static Value encode(const T& x) { return toJSON(x); }
     static void write(Writer& out, const T& x) { writeJSON(out, x); }
+    // Decoding text (only the library's sources see the document's nodes, and each of them
+    // has the generic core) calls the shape's decoder directly rather than the type's own
+    // out-of-line entry, so that a small record (a position in a range) is decoded inline.
     template <class N>
-    static bool decode(N v, T& out, Decoder& d) { return decodeFrom(v, out, d); }
+    static bool decode(N v, T& out, Decoder& d) {
+        if constexpr (std::is_same_v<N, json::DomNode> && Described<T>) {
+            if constexpr (Meta<T>::shape == Shape::Record) {
+                if constexpr (decodedInline<T>) return recordDecodeInline(v, out, d);
+                else return recordDecode(v, out, d);
+            }
+            else if constexpr (Meta<T>::shape == Shape::Wrapper) return wrapperDecode(v, out, d);
+            else return enumDecode(v, out, d);
+        } else {
+            return decodeFrom(v, out, d);
+        }
+    }
     static void render(std::string& out, int prec, const T& x) { showsPrec(out, prec, x); }
     static bool equal(const T& a, const T& b) { return a == b; }
     static std::strong_ordering order(const T& a, const T& b) { return compare(a, b); }
@@ -68,7 +103,7 @@ struct Codec<Text> {
     static Value encode(const Text& x) { return Value(x); }
     static void write(Writer& out, const Text& x) { json::writeString(out, x); }
     template <class N>
-    static bool decode(N v, Text& out, Decoder& d) {
+    [[gnu::always_inline]] static bool decode(N v, Text& out, Decoder& d) {
         if (!v.isString()) return d.failMismatch("Text", "String", v.kind());
         out = v.asString();
         return true;
@@ -87,7 +122,7 @@ struct Codec<Uri> {
     static void write(Writer& out, const Uri& x) { json::writeString(out, x.text); }
     // Any JSON string is an address, kept unchanged.
     template <class N>
-    static bool decode(N v, Uri& out, Decoder& d) { return Codec<Text>::decode(v, out.text, d); }
+    [[gnu::always_inline]] static bool decode(N v, Uri& out, Decoder& d) { return Codec<Text>::decode(v, out.text, d); }
     static void render(std::string& out, int, const Uri& x) { json::writeString(out, x.text); }
     static bool equal(const Uri& a, const Uri& b) { return a.text == b.text; }
     static std::strong_ordering order(const Uri& a, const Uri& b) { return orderBytes(a.text, b.text); }
@@ -100,7 +135,7 @@ struct Codec<Bool> {
     static Value encode(Bool x) { return Value(x); }
     static void write(Writer& out, Bool x) { out.put(x ? "true" : "false"); }
     template <class N>
-    static bool decode(N v, Bool& out, Decoder& d) {
+    [[gnu::always_inline]] static bool decode(N v, Bool& out, Decoder& d) {
         if (!v.isBool()) return d.failMismatch("Bool", "Boolean", v.kind());
         out = v.asBool();
         return true;
@@ -130,7 +165,7 @@ struct Codec<Int32> {
     static Value encode(Int32 x) { return Value(std::int64_t{x}); }
     static void write(Writer& out, Int32 x) { writeInt(out, x); }
     template <class N>
-    static bool decode(N v, Int32& out, Decoder& d) {
+    [[gnu::always_inline]] static bool decode(N v, Int32& out, Decoder& d) {
         if (v.isInt64() && v.asInt64() >= INT32_MIN && v.asInt64() <= INT32_MAX) {
             out = static_cast<Int32>(v.asInt64());
             return true;
@@ -155,7 +190,7 @@ struct Codec<UInt> {
     static Value encode(UInt x) { return Value(x); }
     static void write(Writer& out, UInt x) { writeUInt(out, x); }
     template <class N>
-    static bool decode(N v, UInt& out, Decoder& d) {
+    [[gnu::always_inline]] static bool decode(N v, UInt& out, Decoder& d) {
         if (v.isInt64() && v.asInt64() >= 0) {
             out = static_cast<UInt>(v.asInt64());
             return true;
@@ -201,7 +236,7 @@ struct Codec<Null> {
     static Value encode(Null) { return Value(); }
     static void write(Writer& out, Null) { out.put("null"); }
     template <class N>
-    static bool decode(N v, Null&, Decoder& d) { return v.isNull() || d.failMismatch("Null", "Null", v.kind()); }
+    [[gnu::always_inline]] static bool decode(N v, Null&, Decoder& d) { return v.isNull() || d.failMismatch("Null", "Null", v.kind()); }
     static void render(std::string& out, int, Null) { out += "Null"; }
     static bool equal(Null, Null) { return true; }
     static std::strong_ordering order(Null, Null) { return std::strong_ordering::equal; }
@@ -263,6 +298,16 @@ struct Codec<Empty> {
     static std::uint64_t hash(std::uint64_t s, Empty) { return hashing::mix(s, 0); }
 };
 
+template <class N>
+[[gnu::noinline]] bool failLiteral(N v, std::string_view text, Decoder& d) {
+    if (d.quiet) return d.fail({});
+    std::string m = "expected the text ";
+    json::writeString(m, text);
+    m += ", but encountered ";
+    json::write(m, Value(v.toValue()));
+    return d.fail(std::move(m));
+}
+
 // A literal text: takes no part in equality and order, but is hashed by its characters.
 template <FixedText S>
 struct Codec<Lit<S>> {
@@ -270,14 +315,9 @@ struct Codec<Lit<S>> {
     static Value encode(Lit<S>) { return Value(Lit<S>::text); }
     static void write(Writer& out, Lit<S>) { json::writeString(out, Lit<S>::text); }
     template <class N>
-    static bool decode(N v, Lit<S>&, Decoder& d) {
+    [[gnu::always_inline]] static bool decode(N v, Lit<S>&, Decoder& d) {
         if (v.isString() && v.asString() == Lit<S>::text) return true;
-        if (d.quiet) return d.fail({});
-        std::string m = "expected the text ";
-        json::writeString(m, Lit<S>::text);
-        m += ", but encountered ";
-        json::write(m, Value(v.toValue()));
-        return d.fail(std::move(m));
+        return failLiteral(v, Lit<S>::text, d);
     }
     static void render(std::string& out, int, Lit<S>) { out += Lit<S>::text; }
     static bool equal(Lit<S>, Lit<S>) { return true; }
@@ -298,7 +338,7 @@ struct Codec<std::optional<T>> {
         else out.put("null");
     }
     template <class N>
-    static bool decode(N v, std::optional<T>& out, Decoder& d) {
+    [[gnu::always_inline]] static bool decode(N v, std::optional<T>& out, Decoder& d) {
         if (v.isNull() && !Codec<T>::admitsNull) {
             out.reset();
             return true;
@@ -364,6 +404,24 @@ struct Codec<std::vector<T>> {
         if (!v.isArray()) return d.failMismatch("[]", "Array", v.kind());
         out.clear();
         out.reserve(v.itemCount());
+        if constexpr (std::is_same_v<T, UInt> || std::is_same_v<T, Int32>) {
+            // Integers held as such and in range (what the element decoder takes first) are
+            // read without a path step each; from the first that is not, the list is decoded
+            // again element by element, which says where and why it fails.
+            const bool plain = v.forEachItem([&](N item) {
+                if (!item.isInt64()) return false;
+                const std::int64_t x = item.asInt64();
+                if constexpr (std::is_same_v<T, UInt>) {
+                    if (x < 0) return false;
+                } else {
+                    if (x < INT32_MIN || x > INT32_MAX) return false;
+                }
+                out.push_back(static_cast<T>(x));
+                return true;
+            });
+            if (plain) return true;
+            out.clear();
+        }
         std::size_t i = 0;
         return v.forEachItem([&](N item) {
             json::Enter at(d, i++);
@@ -518,6 +576,132 @@ std::string typeName() {
     else return "value";
 }
 
+// ---- telling a union's alternatives apart before decoding -----------------------------------
+
+// The JSON kinds a type decodes from, one bit per json::Kind (every kind where the type does
+// not say). Any other kind fails right at the value, before anything below it is read.
+constexpr unsigned kindBit(json::Kind k) { return 1u << static_cast<unsigned>(k); }
+inline constexpr unsigned anyKind = 0x3fu;
+
+template <class T>
+struct KindsOf {
+    static constexpr unsigned value = [] {
+        if constexpr (!Described<T>) return anyKind;
+        else if constexpr (Meta<T>::shape == Shape::Record) return kindBit(json::Kind::Object);
+        else if constexpr (Meta<T>::shape == Shape::Wrapper) return KindsOf<typename Meta<T>::Inner>::value;
+        else return KindsOf<typename Meta<T>::Base>::value;
+    }();
+};
+template <unsigned Bits>
+struct Kinds {
+    static constexpr unsigned value = Bits;
+};
+template <> struct KindsOf<Text> : Kinds<kindBit(json::Kind::String)> {};
+template <> struct KindsOf<Uri> : Kinds<kindBit(json::Kind::String)> {};
+template <FixedText S> struct KindsOf<Lit<S>> : Kinds<kindBit(json::Kind::String)> {};
+template <> struct KindsOf<Bool> : Kinds<kindBit(json::Kind::Bool)> {};
+template <> struct KindsOf<Int32> : Kinds<kindBit(json::Kind::Number)> {};
+template <> struct KindsOf<UInt> : Kinds<kindBit(json::Kind::Number)> {};
+template <> struct KindsOf<Float> : Kinds<kindBit(json::Kind::Number)> {};
+template <> struct KindsOf<Null> : Kinds<kindBit(json::Kind::Null)> {};
+template <> struct KindsOf<Empty> : Kinds<kindBit(json::Kind::Object)> {};
+template <> struct KindsOf<JsonObject> : Kinds<kindBit(json::Kind::Object)> {};
+template <class K, class V> struct KindsOf<std::map<K, V>> : Kinds<kindBit(json::Kind::Object)> {};
+template <class T> struct KindsOf<std::vector<T>> : Kinds<kindBit(json::Kind::Array)> {};
+template <class A, class B> struct KindsOf<std::pair<A, B>> : Kinds<kindBit(json::Kind::Array)> {};
+template <class T> struct KindsOf<Indirect<T>> : KindsOf<T> {};
+template <class T> struct KindsOf<std::optional<T>> : Kinds<KindsOf<T>::value | kindBit(json::Kind::Null)> {};
+template <class A, class B> struct KindsOf<Or<A, B>> : Kinds<KindsOf<A>::value | KindsOf<B>::value> {};
+
+// The text a record's literal field must hold (a "kind" such as "create"), if it is one.
+template <class F>
+inline constexpr std::string_view literalText{};
+template <FixedText S>
+inline constexpr std::string_view literalText<Lit<S>> = Lit<S>::text;
+template <FixedText S>
+inline constexpr std::string_view literalText<std::optional<Lit<S>>> = Lit<S>::text;
+
+// One member a record declares: its name, and the text it must hold if it is a literal.
+struct DeclaredMember {
+    std::string_view key;
+    std::string_view literal;  // empty: any value of the field's type
+};
+
+template <class T>
+inline constexpr auto declaredMembers = std::apply(
+    [](const auto&... field) {
+        return std::array<DeclaredMember, sizeof...(field)>{
+            DeclaredMember{field.key, literalText<typename std::remove_cvref_t<decltype(field)>::Type>}...};
+    },
+    Meta<T>::fields);
+
+// Whether f holds for a member some record among T's alternatives (T itself if it is a
+// record) declares.
+template <class T, class F>
+constexpr bool anyDeclared(F&& f) {
+    if constexpr (IsOr<T>::value) return anyDeclared<typename T::Left>(f) || anyDeclared<typename T::Right>(f);
+    else if constexpr (isRecord<T>) {
+        for (const DeclaredMember& m : declaredMembers<T>)
+            if (f(m)) return true;
+        return false;
+    } else return false;
+}
+
+// Where record T declares the member named key, or the number of its members.
+template <class T>
+CORVANE_INLINE std::size_t declaredIndex(std::string_view key) {
+    constexpr auto& members = declaredMembers<T>;
+    for (std::size_t i = 0; i < members.size(); ++i)
+        if (members[i].key == key) return i;
+    return members.size();
+}
+
+// Whether the members of an object show that A, a record, cannot decode it without a loss,
+// in a way that B could use: a member A does not declare but B does (A, if it decodes,
+// drops it), or a literal member ("kind") A fixes to another text than the one given and B
+// declares too (A fails). A literal member given more than once proves nothing (the text
+// and the Value path would not agree on which one counts), so it is not taken.
+template <class A, class B>
+struct LeftRuledOut {
+    static constexpr bool possible = [] {
+        if constexpr (!isRecord<A>) return false;
+        else
+            return anyDeclared<B>([](const DeclaredMember& m) {
+                for (const DeclaredMember& a : declaredMembers<A>)
+                    if (a.key == m.key) return !a.literal.empty();
+                return true;
+            });
+    }();
+
+    template <class N>
+    static bool by(N v) {
+        if constexpr (!possible) {
+            return false;
+        } else {
+            constexpr std::size_t count = declaredMembers<A>.size();
+            std::array<unsigned char, count> literalSeen{}, literalOther{};
+            bool undeclared = false;
+            v.forEachMember([&](std::string_view key, N member) {
+                const std::size_t i = declaredIndex<A>(key);
+                if (i == count) {
+                    undeclared = anyDeclared<B>([&](const DeclaredMember& m) { return m.key == key; });
+                    return !undeclared;
+                }
+                if (!declaredMembers<A>[i].literal.empty()) {
+                    literalSeen[i] += literalSeen[i] < 2;
+                    literalOther[i] = !(member.isString() && member.asString() == declaredMembers<A>[i].literal) &&
+                                      anyDeclared<B>([&](const DeclaredMember& m) { return m.key == key; });
+                }
+                return true;
+            });
+            if (undeclared) return true;
+            for (std::size_t i = 0; i < count; ++i)
+                if (literalSeen[i] == 1 && literalOther[i]) return true;
+            return false;
+        }
+    }
+};
+
 // Decodes one alternative speculatively: on failure the decoder's failure is left for the
 // caller to collect and the path is as it was.
 template <class T, class N>
@@ -544,8 +728,30 @@ struct Codec<Or<A, B>> {
     // An alternative that fails because of a member (at it or below it) never loses to one
     // that decodes only by dropping that member: the union fails with the first one's
     // failure, so a malformed range cannot turn a partial change into a whole-document one.
+    //
+    // Where the input rules the left alternative out (a kind it cannot decode from, or the
+    // members LeftRuledOut looks for), the right one is decoded first, alone; it is taken
+    // when the rule above would take it whatever the left one gave (decoded, and without a
+    // loss when the left one is ruled out by a member), else both are decoded as above.
     template <class N>
     static bool decode(N v, U& out, Decoder& d) {
+        constexpr bool byKind = (KindsOf<A>::value & KindsOf<B>::value) != KindsOf<B>::value;
+        if constexpr (byKind || LeftRuledOut<A, B>::possible) {
+            const bool leftFails = byKind && (KindsOf<A>::value & kindBit(v.kind())) == 0;
+            if (leftFails || (v.isObject() && LeftRuledOut<A, B>::by(v))) {
+                const bool quiet = d.quiet;
+                d.quiet = true;
+                const std::size_t lossesBefore = d.losses;
+                std::optional<B> right = attempt<B>(v, d);
+                d.quiet = quiet;
+                if (right && (leftFails || d.losses == lossesBefore)) return take(out, InR(std::move(*right)));
+                d.losses = lossesBefore;
+            }
+        }
+        return decodeBoth(v, out, d);
+    }
+    template <class N>
+    static bool decodeBoth(N v, U& out, Decoder& d) {
         const bool loud = !d.quiet;
         d.quiet = true;
         const std::size_t lossesBefore = d.losses;

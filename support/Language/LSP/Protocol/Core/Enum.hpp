@@ -43,19 +43,39 @@ Base<E> toBase(const E& e) {
     return Base<E>(Meta<E>::members[position(e)].wire);
 }
 
-// The named member with this wire value, if any. Text matches byte for byte.
+// Whether the wire values are integers that run without a gap from the first (1, 2, 3, ...):
+// then a value's position is its distance from the first.
 template <class E>
-std::optional<E> lookup(const Base<E>& b) {
+inline constexpr bool contiguousWires = [] {
+    if constexpr (!std::is_integral_v<Base<E>>) {
+        return false;
+    } else {
+        const auto& members = Meta<E>::members;
+        for (std::size_t i = 0; i < members.size(); ++i)
+            if (static_cast<std::uint64_t>(members[i].wire) - static_cast<std::uint64_t>(members[0].wire) != i) return false;
+        return true;
+    }
+}();
+
+// The named member with this wire value, if any. Text matches byte for byte.
+template <class E, class B>
+std::optional<E> lookup(const B& b) {
     const auto& members = Meta<E>::members;
-    for (std::size_t i = 0; i < members.size(); ++i)
-        if (members[i].wire == b) return named<E>(i);
-    return std::nullopt;
+    if constexpr (contiguousWires<E>) {
+        const std::uint64_t at = static_cast<std::uint64_t>(b) - static_cast<std::uint64_t>(members[0].wire);
+        if (at < members.size()) return named<E>(static_cast<std::size_t>(at));
+        return std::nullopt;
+    } else {
+        for (std::size_t i = 0; i < members.size(); ++i)
+            if (members[i].wire == b) return named<E>(i);
+        return std::nullopt;
+    }
 }
 
 // A named member, or (open enumerations only) the custom member holding the value.
 template <class E>
 std::optional<E> fromBase(const Base<E>& b) {
-    if (auto e = lookup<E>(b)) return e;
+    if (auto e = lookup<E, Base<E>>(b)) return e;
     if constexpr (isOpen<E>) return E::custom(b);
     else return std::nullopt;
 }
@@ -78,6 +98,15 @@ void enumWrite(Writer& out, const E& e) {
 // enumeration does not list fails with "unrecognized enum value " and the value's rendering.
 template <class E, class N>
 bool enumDecode(N v, E& out, Decoder& d) {
+    if constexpr (std::is_same_v<Base<E>, Text>) {
+        // A named member is matched on the text in place, without a copy.
+        if (v.isString()) {
+            if (auto e = lookup<E, std::string_view>(v.asString())) {
+                out = std::move(*e);
+                return true;
+            }
+        }
+    }
     Base<E> b{};
     if (!Codec<Base<E>>::decode(v, b, d)) return false;
     if (auto e = fromBase<E>(b)) {

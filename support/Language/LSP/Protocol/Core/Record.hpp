@@ -159,7 +159,7 @@ inline bool sameKey(std::string_view a, std::string_view b) {
 // starts after the field found last (`next`, a place in member-name order): one comparison
 // per member in the common case.
 template <class T>
-std::size_t fieldIndex(std::string_view key, std::size_t& next) {
+CORVANE_INLINE std::size_t fieldIndex(std::string_view key, std::size_t& next) {
     constexpr std::size_t count = fieldCount<T>;
     for (std::size_t n = 0; n < count; ++n) {
         const std::size_t place = next + n < count ? next + n : next + n - count;
@@ -176,16 +176,26 @@ std::size_t fieldIndex(std::string_view key, std::size_t& next) {
 // there; an optional one may be missing, and may be null unless its type admits null (then
 // null is a value of its own, so "present and null" round trips). Counts the field in
 // `unchanged` when it decoded without loss.
+template <class S, class N>
+CORVANE_INLINE bool decodeMember(std::string_view key, N member, S& slot, Decoder& d, std::size_t& unchanged) {
+    json::Enter at(d, key);
+    const std::size_t losses = d.losses;
+    if (!Codec<S>::decode(member, slot, d)) return false;
+    unchanged += d.losses == losses;
+    return true;
+}
+
+[[gnu::noinline]] inline bool failMissing(std::string_view key, Decoder& d) {
+    if (d.quiet) return d.fail({});
+    std::string m = "key ";
+    json::writeString(m, key);
+    m += " not found";
+    return d.fail(std::move(m));
+}
+
 template <class T, class Field, class N>
-bool readField(const Field& field, const std::optional<N>& member, T& out, Decoder& d, std::size_t& unchanged) {
+CORVANE_INLINE bool readField(const Field& field, const std::optional<N>& member, T& out, Decoder& d, std::size_t& unchanged) {
     using F = typename Field::Type;
-    auto decodeMember = [&](auto& slot) {
-        json::Enter at(d, field.key);
-        const std::size_t losses = d.losses;
-        if (!Codec<std::remove_cvref_t<decltype(slot)>>::decode(*member, slot, d)) return false;
-        unchanged += d.losses == losses;
-        return true;
-    };
     if constexpr (IsOptional<F>::value) {
         auto& slot = out.*field.member;
         if (!member) {
@@ -197,16 +207,10 @@ bool readField(const Field& field, const std::optional<N>& member, T& out, Decod
             d.lose();  // the member is not written back
             return true;
         }
-        return decodeMember(slot.emplace());
+        return decodeMember(field.key, *member, slot.emplace(), d, unchanged);
     } else {
-        if (!member) {
-            if (d.quiet) return d.fail({});
-            std::string m = "key ";
-            json::writeString(m, field.key);
-            m += " not found";
-            return d.fail(std::move(m));
-        }
-        return decodeMember(out.*field.member);
+        if (!member) return failMissing(field.key, d);
+        return decodeMember(field.key, *member, out.*field.member, d, unchanged);
     }
 }
 
@@ -215,7 +219,7 @@ bool readField(const Field& field, const std::optional<N>& member, T& out, Decod
 // failure reported is that of the first field that fails.
 // A chain's link is not read: its member is handed back in `link`, for chainDecode.
 template <class T, class N>
-bool readFieldsInDeclarationOrder(N v, T& out, Decoder& d, std::size_t& unchanged, std::optional<N>* link = nullptr) {
+[[gnu::noinline]] bool readFieldsInDeclarationOrder(N v, T& out, Decoder& d, std::size_t& unchanged, std::optional<N>* link = nullptr) {
     std::array<std::optional<N>, fieldCount<T>> members{};
     std::size_t next = 0;
     v.forEachMember([&](std::string_view key, N member) {
@@ -236,35 +240,52 @@ bool readFieldsInDeclarationOrder(N v, T& out, Decoder& d, std::size_t& unchange
     }
 }
 
+// Whether key is the member name of field I of T. The name is a constant here, so the test
+// is a length comparison and a few word comparisons, made inline.
+template <class T, std::size_t I>
+CORVANE_INLINE bool isKeyOf(std::string_view key) {
+    constexpr std::string_view name = std::get<I>(Meta<T>::fields).key;
+    return key.size() == name.size() && std::memcmp(key.data(), name.data(), name.size()) == 0;
+}
+
+// Calls f(std::integral_constant<std::size_t, I>) for the field I whose member name is key,
+// if there is one (tried in member-name order); says whether there was. This is the record's
+// member lookup: one test per field, each against a name known at compile time, landing on
+// the field's own decoding code.
+template <class T, class F>
+CORVANE_INLINE bool withFieldOf(std::string_view key, F&& f) {
+    return [&]<std::size_t... P>(std::index_sequence<P...>) {
+        return ((isKeyOf<T, Meta<T>::keyOrder[P]>(key) &&
+                 (f(std::integral_constant<std::size_t, Meta<T>::keyOrder[P]>{}), true)) ||
+                ...);
+    }(std::make_index_sequence<fieldCount<T>>{});
+}
+
 // The fast reading: each member is decoded into its field as it comes, then the fields no
 // member named are read as missing (in declaration order). It gives what the plain reading
 // gives unless a key repeats or a member fails to decode; then it stops and says so (retry),
 // and the plain reading decides.
 template <class T, class N>
-bool readFieldsInMemberOrder(N v, T& out, Decoder& d, std::size_t& unchanged, bool& retry,
-                             std::optional<N>* link = nullptr) {
+CORVANE_INLINE bool readFieldsInMemberOrder(N v, T& out, Decoder& d, std::size_t& unchanged, bool& retry,
+                                            std::optional<N>* link = nullptr) {
     std::array<bool, fieldCount<T>> seen{};
-    std::size_t next = 0;
     const bool ok = v.forEachMember([&](std::string_view key, N member) {
-        const std::size_t i = fieldIndex<T>(key, next);
-        if (i == fieldCount<T>) {
-            d.lose();
-            return true;
-        }
-        if (seen[i]) {
-            retry = true;
-            return false;
-        }
-        seen[i] = true;
-        if constexpr (isChain<T>) {
-            if (i == linkIndex<T>) {
-                *link = member;
-                return true;
+        bool read = true;
+        const bool known = withFieldOf<T>(key, [&]<std::size_t I>(std::integral_constant<std::size_t, I>) {
+            if (seen[I]) {
+                read = false;
+                return;
             }
-        }
-        const bool read = [&]<std::size_t... I>(std::index_sequence<I...>) {
-            return ((i != I || readField(std::get<I>(Meta<T>::fields), std::optional<N>(member), out, d, unchanged)) && ...);
-        }(std::make_index_sequence<fieldCount<T>>{});
+            seen[I] = true;
+            if constexpr (isChain<T>) {
+                if constexpr (I == linkIndex<T>) {
+                    *link = member;
+                    return;
+                }
+            }
+            read = readField(std::get<I>(Meta<T>::fields), std::optional<N>(member), out, d, unchanged);
+        });
+        if (!known) d.lose();
         if (!read) retry = true;
         return read;
     });
@@ -276,7 +297,7 @@ bool readFieldsInMemberOrder(N v, T& out, Decoder& d, std::size_t& unchanged, bo
 
 // Members no field takes are dropped, a loss.
 template <class T, class N>
-bool recordDecode(N v, T& out, Decoder& d) {
+CORVANE_INLINE bool recordDecodeInline(N v, T& out, Decoder& d) {
     if constexpr (isChain<T>) {
         return chainDecode(v, out, d);
     } else {
@@ -293,6 +314,11 @@ bool recordDecode(N v, T& out, Decoder& d) {
         d.kept = unchanged;
         return ok;
     }
+}
+
+template <class T, class N>
+bool recordDecode(N v, T& out, Decoder& d) {
+    return recordDecodeInline(v, out, d);
 }
 
 template <class T>
