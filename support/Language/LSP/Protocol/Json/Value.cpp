@@ -158,24 +158,28 @@ const Value* Object::find(std::string_view key) const {
 
 using nesting::callDepth, nesting::isContainer, nesting::itemCount;
 
-void Value::copyItems(const Value& from, int depth) {
-    if (depth >= callDepth) return copyItemsLooping(from);
-    if (const Array* a = std::get_if<Array>(&from.v_)) {
-        Array& to = v_.emplace<Array>();
-        to.reserve(a->size());
-        for (const Value& item : *a) {
-            if (item.hasItems()) to.emplace_back().copyItems(item, depth + 1);
-            else to.push_back(item);
-        }
-    } else {
-        const std::vector<Member>& members = std::get<Object>(from.v_).members_;
-        std::vector<Member>& to = v_.emplace<Object>().members_;
-        to.reserve(members.size());
-        for (const Member& m : members) {
-            if (m.second.hasItems()) to.emplace_back(m.first, Value()).second.copyItems(m.second, depth + 1);
-            else to.push_back(m);
-        }
-    }
+namespace {
+
+// How many copies or destructions of arrays and objects this thread is inside, one within
+// the other: they go down by plain recursion (a container copied or destroyed whole, its
+// items each by their own copy constructor or destructor) to callDepth levels, and with a
+// work list below that.
+thread_local int nestedCalls = 0;
+
+struct Nested {
+    Nested() { ++nestedCalls; }
+    ~Nested() { --nestedCalls; }
+    Nested(const Nested&) = delete;
+    Nested& operator=(const Nested&) = delete;
+};
+
+}  // namespace
+
+void Value::copyItems(const Value& from) {
+    if (nestedCalls >= callDepth) return copyItemsLooping(from);
+    const Nested inside;
+    if (const Array* a = std::get_if<Array>(&from.v_)) v_.emplace<Array>(*a);
+    else v_.emplace<Object>(std::get<Object>(from.v_));
 }
 
 void Value::copyItemsLooping(const Value& from) {
@@ -209,18 +213,10 @@ void Value::copyItemsLooping(const Value& from) {
     }
 }
 
-void Value::releaseItems(int depth) noexcept {
-    if (depth >= callDepth) return releaseItemsLooping();
-    auto release = [depth](Value& item) {
-        if (!item.hasItems()) return;
-        item.releaseItems(depth + 1);
-        item.v_.emplace<std::monostate>();  // its items hold nothing nested any more
-    };
-    if (Array* a = std::get_if<Array>(&v_)) {
-        for (Value& item : *a) release(item);
-    } else {
-        for (Member& m : std::get<Object>(v_).members_) release(m.second);
-    }
+void Value::releaseItems() noexcept {
+    if (nestedCalls >= callDepth) return releaseItemsLooping();
+    const Nested inside;
+    v_.emplace<std::monostate>();
 }
 
 void Value::releaseItemsLooping() noexcept {
@@ -237,10 +233,12 @@ void Value::releaseItemsLooping() noexcept {
         }
     };
     takeNested(*this);
+    v_.emplace<std::monostate>();
     while (!pending.empty()) {
         Value v = std::move(pending.back());
         pending.pop_back();
         takeNested(v);
+        v.v_.emplace<std::monostate>();
     }
 }
 

@@ -107,17 +107,16 @@ public:
 
     // Copying and destroying work through nested arrays and objects with a bounded amount of
     // stack, however deep a value built in code nests; moves only pass the contents on.
-    Value(const Value& o) : v_(o.hasItems() ? Variant() : o.v_) {
-        if (o.hasItems()) copyItems(o, 0);
-    }
+    Value(const Value& o) : Value(o, o.hasItems()) {}
     Value(Value&&) noexcept = default;
     Value& operator=(const Value& o) {
-        if (this != &o) *this = Value(o);
+        if (o.hasItems()) *this = Value(o, true);
+        else if (this != &o) v_ = o.v_;
         return *this;
     }
     Value& operator=(Value&&) noexcept = default;
     ~Value() {
-        if (hasItems()) releaseItems(0);
+        if (hasItems()) releaseItems();
     }
 
     Kind kind() const { return static_cast<Kind>(v_.index()); }
@@ -142,6 +141,10 @@ public:
 private:
     using Variant = std::variant<std::monostate, bool, Number, std::string, Array, Object>;
 
+    Value(const Value& o, bool nested) : v_(nested ? Variant() : o.v_) {
+        if (nested) copyItems(o);
+    }
+
     // An array or object with at least one item: the values that copying and destroying
     // have to go into.
     bool hasItems() const {
@@ -149,12 +152,11 @@ private:
         if (const Object* o = std::get_if<Object>(&v_)) return !o->empty();
         return false;
     }
-    // Makes this value (null) a copy of `from`, which has items, `depth` calls down.
-    void copyItems(const Value& from, int depth);
+    // Makes this value (null) a copy of `from`, which has items.
+    void copyItems(const Value& from);
     void copyItemsLooping(const Value& from);
-    // Destroys what the items of this value (which has items) hold, `depth` calls down, so
-    // that destroying the items themselves goes no further down.
-    void releaseItems(int depth) noexcept;
+    // Destroys the items of this value, which has items, leaving it null.
+    void releaseItems() noexcept;
     void releaseItemsLooping() noexcept;
 
     Variant v_;

@@ -174,8 +174,8 @@ const Value& nextItem(Writer& out, Open& f, bool pretty) {
 
 void writeValue(Writer& out, const Value& v, int depth);
 
-// The rest of writeValue for an array or object.
-void writeLooping(Writer& out, const Value& v) {
+// The rest of writeValue for an array or object (kept out of the common path).
+[[gnu::cold, gnu::noinline]] void writeLooping(Writer& out, const Value& v) {
     std::vector<Open> stack{{&v, 0, 0}};
     out.put(v.isArray() ? '[' : '{');
     while (!stack.empty()) {
@@ -195,7 +195,15 @@ void writeLooping(Writer& out, const Value& v) {
     }
 }
 
-void writeValue(Writer& out, const Value& v, int depth) {
+// GCC would clone writeValue for each constant depth it is called with and then stop
+// inlining the writer's reserve into it, which costs the common case several per cent.
+#if defined(__GNUC__) && !defined(__clang__)
+#define CORVANE_NO_CLONES __attribute__((noclone))
+#else
+#define CORVANE_NO_CLONES
+#endif
+
+CORVANE_NO_CLONES void writeValue(Writer& out, const Value& v, int depth) {
     switch (v.kind()) {
     case Kind::Null: out.put("null"); return;
     case Kind::Bool: out.put(v.asBool() ? "true" : "false"); return;
@@ -233,7 +241,7 @@ void writeValue(Writer& out, const Value& v, int depth) {
 bool hasItems(const Value& v) { return isContainer(v) && itemCount(v) > 0; }
 
 // The rest of writePretty for an array or object with items, at indentation `depth`.
-void writePrettyLooping(Writer& out, const Value& v, int depth) {
+[[gnu::cold, gnu::noinline]] void writePrettyLooping(Writer& out, const Value& v, int depth) {
     std::vector<Open> stack{{&v, 0, depth}};
     out.put(v.isArray() ? '[' : '{');
     while (!stack.empty()) {
