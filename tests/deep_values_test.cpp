@@ -246,6 +246,23 @@ TEST(DeepValues, CopiedAssignedAndDestroyedWithoutRecursion) {
     }
 }
 
+// A value assigned one of its own items, which the assignment must not destroy before it
+// copies it: a deep one, and leaves of each kind (the kinds a variant would construct in
+// place over the old contents).
+TEST(DeepValues, AssignedOneOfItsOwnItems) {
+    const Shape& shape = shapes()[2];
+    onSmallStack([&] {
+        Value v = shape.build(shape.depth, "end");
+        v = shape.below(v);
+        EXPECT_TRUE(sameText(json::write(v), shape.text(shape.depth - shape.period(), "end")));
+    });
+    for (const Value& item : {Value(), Value(true), Value(7), Value(0.5), Value("text"), Value(Array{}), Value(Object{})}) {
+        Value v(Array{Value(Array{item})});
+        v = v.asArray()[0].asArray()[0];
+        EXPECT_EQ(v, item) << json::write(item);
+    }
+}
+
 TEST(DeepValues, PrettyTextWithoutRecursion) {
     for (const Shape& shape : shapes()) {
         SCOPED_TRACE(shape.name);

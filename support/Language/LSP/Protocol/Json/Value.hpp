@@ -110,8 +110,9 @@ public:
     Value(const Value& o) : Value(o, o.hasItems()) {}
     Value(Value&&) noexcept = default;
     Value& operator=(const Value& o) {
-        if (o.hasItems()) *this = Value(o, true);
-        else if (this != &o) v_ = o.v_;
+        // o may be one of this value's own items: copied before this value's items go.
+        if (hasItems() || o.hasItems()) *this = Value(o);
+        else v_ = o.v_;
         return *this;
     }
     Value& operator=(Value&&) noexcept = default;
