@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "Language/LSP/Protocol/Hashing.hpp"
+#include "corvane/Nesting.hpp"
 
 namespace corvane::json {
 
@@ -344,6 +345,95 @@ const Value* Object::find(std::string_view key) const {
 }
 
 // ---- values -----------------------------------------------------------------------------
+//
+// Copying, destroying, comparing and hashing call themselves down to nesting::callDepth
+// levels and loop below that (see corvane/Nesting.hpp).
+
+using nesting::callDepth, nesting::isContainer, nesting::itemCount;
+
+namespace {
+
+// How many copies or destructions of arrays and objects this thread is inside, one within
+// the other: they go down by plain recursion (a container copied or destroyed whole, its
+// items each by their own copy constructor or destructor) to callDepth levels, and with a
+// work list below that.
+thread_local int nestedCalls = 0;
+
+struct Nested {
+    Nested() { ++nestedCalls; }
+    ~Nested() { --nestedCalls; }
+    Nested(const Nested&) = delete;
+    Nested& operator=(const Nested&) = delete;
+};
+
+}  // namespace
+
+void Value::copyItems(const Value& from) {
+    if (nestedCalls >= callDepth) return copyItemsLooping(from);
+    const Nested inside;
+    if (const Array* a = std::get_if<Array>(&from.v_)) v_.emplace<Array>(*a);
+    else v_.emplace<Object>(std::get<Object>(from.v_));
+}
+
+void Value::copyItemsLooping(const Value& from) {
+    // Each job fills one value (null until then) with a copy of another that has items. A
+    // container is reserved at its final size before its items are made, so the addresses
+    // of the items still to be filled stay valid.
+    struct Job {
+        Value* to;
+        const Value* from;
+    };
+    std::vector<Job> jobs{{this, &from}};
+    while (!jobs.empty()) {
+        const Job job = jobs.back();
+        jobs.pop_back();
+        if (const Array* a = std::get_if<Array>(&job.from->v_)) {
+            Array& to = job.to->v_.emplace<Array>();
+            to.reserve(a->size());
+            for (const Value& item : *a) {
+                if (item.hasItems()) jobs.push_back({&to.emplace_back(), &item});
+                else to.push_back(item);
+            }
+        } else {
+            const std::vector<Member>& members = std::get<Object>(job.from->v_).members_;
+            std::vector<Member>& to = job.to->v_.emplace<Object>().members_;
+            to.reserve(members.size());
+            for (const Member& m : members) {
+                if (m.second.hasItems()) jobs.push_back({&to.emplace_back(m.first, Value()).second, &m.second});
+                else to.push_back(m);
+            }
+        }
+    }
+}
+
+void Value::releaseItems() noexcept {
+    if (nestedCalls >= callDepth) return releaseItemsLooping();
+    const Nested inside;
+    v_.emplace<std::monostate>();
+}
+
+void Value::releaseItemsLooping() noexcept {
+    // Items that have items of their own are moved out (a moved-from array or object is
+    // empty) and taken apart one at a time, each destroyed once it holds nothing nested.
+    std::vector<Value> pending;
+    auto takeNested = [&pending](Value& v) {
+        if (Array* a = std::get_if<Array>(&v.v_)) {
+            for (Value& item : *a)
+                if (item.hasItems()) pending.push_back(std::move(item));
+        } else {
+            for (Member& m : std::get<Object>(v.v_).members_)
+                if (m.second.hasItems()) pending.push_back(std::move(m.second));
+        }
+    };
+    takeNested(*this);
+    v_.emplace<std::monostate>();
+    while (!pending.empty()) {
+        Value v = std::move(pending.back());
+        pending.pop_back();
+        takeNested(v);
+        v.v_.emplace<std::monostate>();
+    }
+}
 
 std::string_view kindName(Kind k) {
     switch (k) {
@@ -357,16 +447,74 @@ std::string_view kindName(Kind k) {
     return "?";
 }
 
-bool operator==(const Value& a, const Value& b) { return a.v_ == b.v_; }
-
 namespace {
+
+// One level of equality: the kinds, and either the whole value (not an array or object) or
+// the size and, for objects, the keys. The items of arrays and objects are left to the caller.
+bool equalLevel(const Value& a, const Value& b) {
+    if (a.kind() != b.kind()) return false;
+    switch (a.kind()) {
+    case Kind::Null: return true;
+    case Kind::Bool: return a.asBool() == b.asBool();
+    case Kind::Number: return a.asNumber() == b.asNumber();
+    case Kind::String: return a.asString() == b.asString();
+    case Kind::Array: return a.asArray().size() == b.asArray().size();
+    case Kind::Object: {
+        const auto &x = a.asObject().members(), &y = b.asObject().members();
+        if (x.size() != y.size()) return false;
+        for (std::size_t i = 0; i < x.size(); ++i)
+            if (x[i].first != y[i].first) return false;
+        return true;
+    }
+    }
+    return false;
+}
+
+// The items of a and b, which agree at their own level, in order, as pairs of values.
+template <class F>
+bool allItemPairs(const Value& a, const Value& b, F&& f) {
+    if (a.isArray()) {
+        const Array &x = a.asArray(), &y = b.asArray();
+        for (std::size_t i = 0; i < x.size(); ++i)
+            if (!f(x[i], y[i])) return false;
+    } else {
+        const auto &x = a.asObject().members(), &y = b.asObject().members();
+        for (std::size_t i = 0; i < x.size(); ++i)
+            if (!f(x[i].second, y[i].second)) return false;
+    }
+    return true;
+}
+
+bool equalLooping(const Value& a, const Value& b) {
+    std::vector<std::pair<const Value*, const Value*>> pending{{&a, &b}};
+    while (!pending.empty()) {
+        const auto [x, y] = pending.back();
+        pending.pop_back();
+        const bool same = allItemPairs(*x, *y, [&](const Value& p, const Value& q) {
+            if (!equalLevel(p, q)) return false;
+            if (isContainer(p)) pending.emplace_back(&p, &q);
+            return true;
+        });
+        if (!same) return false;
+    }
+    return true;
+}
+
+bool equalAt(const Value& a, const Value& b, int depth) {
+    if (!equalLevel(a, b)) return false;
+    if (!isContainer(a)) return true;
+    if (depth >= callDepth) return equalLooping(a, b);
+    return allItemPairs(a, b, [depth](const Value& p, const Value& q) { return equalAt(p, q, depth + 1); });
+}
+
 std::strong_ordering compareText(const std::string& a, const std::string& b) {
     const int c = a.compare(b);  // char_traits<char> compares bytes as unsigned
     return c < 0 ? std::strong_ordering::less : c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
 }
-}  // namespace
 
-std::strong_ordering compare(const Value& a, const Value& b) {
+std::strong_ordering compareLooping(const Value& a, const Value& b);
+
+std::strong_ordering compareAt(const Value& a, const Value& b, int depth) {
     if (a.kind() != b.kind()) return a.kind() <=> b.kind();
     switch (a.kind()) {
     case Kind::Null: return std::strong_ordering::equal;
@@ -374,16 +522,18 @@ std::strong_ordering compare(const Value& a, const Value& b) {
     case Kind::Number: return compare(a.asNumber(), b.asNumber());
     case Kind::String: return compareText(a.asString(), b.asString());
     case Kind::Array: {
+        if (depth >= callDepth) return compareLooping(a, b);
         const Array &x = a.asArray(), &y = b.asArray();
         for (std::size_t i = 0; i < x.size() && i < y.size(); ++i)
-            if (auto c = compare(x[i], y[i]); c != 0) return c;
+            if (auto c = compareAt(x[i], y[i], depth + 1); c != 0) return c;
         return x.size() <=> y.size();
     }
     case Kind::Object: {
+        if (depth >= callDepth) return compareLooping(a, b);
         const auto &x = a.asObject().members(), &y = b.asObject().members();
         for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
             if (auto c = compareText(x[i].first, y[i].first); c != 0) return c;
-            if (auto c = compare(x[i].second, y[i].second); c != 0) return c;
+            if (auto c = compareAt(x[i].second, y[i].second, depth + 1); c != 0) return c;
         }
         return x.size() <=> y.size();
     }
@@ -391,7 +541,43 @@ std::strong_ordering compare(const Value& a, const Value& b) {
     return std::strong_ordering::equal;
 }
 
-std::uint64_t hashWithSalt(std::uint64_t s, const Value& v) {
+// The order of compareAt, for two arrays or two objects, with a stack of the pairs of
+// containers entered and how many of their items have been compared.
+std::strong_ordering compareLooping(const Value& a, const Value& b) {
+    struct Frame {
+        const Value* a;
+        const Value* b;
+        std::size_t next;
+    };
+    std::vector<Frame> stack{{&a, &b, 0}};
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        const std::size_t m = itemCount(*f.a), n = itemCount(*f.b);
+        if (f.next == m || f.next == n) {
+            if (auto c = m <=> n; c != 0) return c;
+            stack.pop_back();
+            continue;
+        }
+        const std::size_t i = f.next++;
+        const Value *p, *q;
+        if (f.a->isArray()) {
+            p = &f.a->asArray()[i];
+            q = &f.b->asArray()[i];
+        } else {
+            const Member &x = f.a->asObject().members()[i], &y = f.b->asObject().members()[i];
+            if (auto c = compareText(x.first, y.first); c != 0) return c;
+            p = &x.second;
+            q = &y.second;
+        }
+        if (p->kind() == q->kind() && isContainer(*p)) stack.push_back({p, q, 0});  // f is stale from here
+        else if (auto c = compareAt(*p, *q, 0); c != 0) return c;  // goes no further down
+    }
+    return std::strong_ordering::equal;
+}
+
+std::uint64_t hashItemsLooping(std::uint64_t s, const Value& v);
+
+std::uint64_t hashAt(std::uint64_t s, const Value& v, int depth) {
     using hashing::mix;
     s = mix(s, static_cast<std::uint64_t>(v.kind()));
     switch (v.kind()) {
@@ -420,14 +606,59 @@ std::uint64_t hashWithSalt(std::uint64_t s, const Value& v) {
     }
     case Kind::String: return hashing::text(s, v.asString());
     case Kind::Array:
-        for (const Value& e : v.asArray()) s = hashWithSalt(s, e);
+        if (depth >= callDepth) return hashItemsLooping(s, v);
+        for (const Value& e : v.asArray()) s = hashAt(s, e, depth + 1);
         return hashing::finishList(s, v.asArray().size());
     case Kind::Object:
-        for (const auto& [k, e] : v.asObject()) s = hashWithSalt(hashing::text(s, k), e);
+        if (depth >= callDepth) return hashItemsLooping(s, v);
+        for (const auto& [k, e] : v.asObject()) s = hashAt(hashing::text(s, k), e, depth + 1);
         return hashing::finishList(s, v.asObject().size());
     }
     return s;
 }
+
+// The rest of hashAt for an array or object whose kind is mixed into s already, with a
+// stack of the containers entered and how many of their items have been hashed.
+std::uint64_t hashItemsLooping(std::uint64_t s, const Value& v) {
+    struct Frame {
+        const Value* v;
+        std::size_t next;
+    };
+    std::vector<Frame> stack{{&v, 0}};
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        const std::size_t n = itemCount(*f.v);
+        if (f.next == n) {
+            s = hashing::finishList(s, n);
+            stack.pop_back();
+            continue;
+        }
+        const std::size_t i = f.next++;
+        const Value* item;
+        if (f.v->isArray()) {
+            item = &f.v->asArray()[i];
+        } else {
+            const Member& m = f.v->asObject().members()[i];
+            s = hashing::text(s, m.first);
+            item = &m.second;
+        }
+        if (isContainer(*item)) {
+            s = hashing::mix(s, static_cast<std::uint64_t>(item->kind()));
+            stack.push_back({item, 0});  // f is stale from here
+        } else {
+            s = hashAt(s, *item, 0);  // goes no further down
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+bool operator==(const Value& a, const Value& b) { return equalAt(a, b, 0); }
+
+std::strong_ordering compare(const Value& a, const Value& b) { return compareAt(a, b, 0); }
+
+std::uint64_t hashWithSalt(std::uint64_t s, const Value& v) { return hashAt(s, v, 0); }
 
 void showsPrec(std::string& out, int, const Value& v) { write(out, v); }
 

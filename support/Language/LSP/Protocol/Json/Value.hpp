@@ -97,6 +97,7 @@ public:
     const std::vector<Member>& members() const { return members_; }
 
 private:
+    friend class Value;  // copies and takes apart nested values in place
     std::vector<Member> members_;
 };
 
@@ -121,6 +122,21 @@ public:
     Value(Array a) : v_(std::move(a)) {}
     Value(Object o) : v_(std::move(o)) {}
 
+    // Copying and destroying work through nested arrays and objects with a bounded amount of
+    // stack, however deep a value built in code nests; moves only pass the contents on.
+    Value(const Value& o) : Value(o, o.hasItems()) {}
+    Value(Value&&) noexcept = default;
+    Value& operator=(const Value& o) {
+        // o may be one of this value's own items: copied before this value's items go.
+        if (hasItems() || o.hasItems()) *this = Value(o);
+        else v_ = o.v_;
+        return *this;
+    }
+    Value& operator=(Value&&) noexcept = default;
+    ~Value() {
+        if (hasItems()) releaseItems();
+    }
+
     Kind kind() const { return static_cast<Kind>(v_.index()); }
     bool isNull() const { return kind() == Kind::Null; }
     bool isBool() const { return kind() == Kind::Bool; }
@@ -141,7 +157,27 @@ public:
     friend std::strong_ordering operator<=>(const Value& a, const Value& b) { return compare(a, b); }
 
 private:
-    std::variant<std::monostate, bool, Number, std::string, Array, Object> v_;
+    using Variant = std::variant<std::monostate, bool, Number, std::string, Array, Object>;
+
+    Value(const Value& o, bool nested) : v_(nested ? Variant() : o.v_) {
+        if (nested) copyItems(o);
+    }
+
+    // An array or object with at least one item: the values that copying and destroying
+    // have to go into.
+    bool hasItems() const {
+        if (const Array* a = std::get_if<Array>(&v_)) return !a->empty();
+        if (const Object* o = std::get_if<Object>(&v_)) return !o->empty();
+        return false;
+    }
+    // Makes this value (null) a copy of `from`, which has items.
+    void copyItems(const Value& from);
+    void copyItemsLooping(const Value& from);
+    // Destroys the items of this value, which has items, leaving it null.
+    void releaseItems() noexcept;
+    void releaseItemsLooping() noexcept;
+
+    Variant v_;
 };
 
 inline std::size_t Object::size() const { return members_.size(); }

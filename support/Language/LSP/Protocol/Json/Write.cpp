@@ -11,6 +11,7 @@
 #include <simdjson.h>
 
 #include "Language/LSP/Protocol/Json/Value.hpp"
+#include "corvane/Nesting.hpp"
 
 namespace corvane::json {
 
@@ -142,24 +143,87 @@ void escapeRepairing(Writer& out, std::string_view s) {
     }
 }
 
-void writeValue(Writer& out, const Value& v) {
+// The writers call themselves down to nesting::callDepth levels and loop below that (see
+// corvane/Nesting.hpp).
+using nesting::callDepth, nesting::isContainer, nesting::itemCount;
+
+// A container being written by the looping writers: the value, how many of its items are
+// written, and (pretty) its indentation.
+struct Open {
+    const Value* v;
+    std::size_t next;
+    int depth;
+};
+
+void indent(Writer& out, int depth) {
+    out.put('\n');
+    for (int i = 0; i < depth; ++i) out.put("  ");
+}
+
+// The item of an open container that comes next: writes what comes before it (a separator,
+// then with `pretty` a new line and indentation, and an object member's key) and returns it.
+const Value& nextItem(Writer& out, Open& f, bool pretty) {
+    const std::size_t i = f.next++;
+    if (i > 0) out.put(',');
+    if (pretty) indent(out, f.depth + 1);
+    if (f.v->isArray()) return f.v->asArray()[i];
+    const Member& m = f.v->asObject().members()[i];
+    writeString(out, m.first);
+    out.put(pretty ? std::string_view(": ") : std::string_view(":"));
+    return m.second;
+}
+
+void writeValue(Writer& out, const Value& v, int depth);
+
+// The rest of writeValue for an array or object (kept out of the common path).
+[[gnu::cold, gnu::noinline]] void writeLooping(Writer& out, const Value& v) {
+    std::vector<Open> stack{{&v, 0, 0}};
+    out.put(v.isArray() ? '[' : '{');
+    while (!stack.empty()) {
+        Open& f = stack.back();
+        if (f.next == itemCount(*f.v)) {
+            out.put(f.v->isArray() ? ']' : '}');
+            stack.pop_back();
+            continue;
+        }
+        const Value& item = nextItem(out, f, false);
+        if (isContainer(item)) {
+            out.put(item.isArray() ? '[' : '{');
+            stack.push_back({&item, 0, 0});  // f is stale from here
+        } else {
+            writeValue(out, item, 0);  // goes no further down
+        }
+    }
+}
+
+// GCC would clone writeValue for each constant depth it is called with and then stop
+// inlining the writer's reserve into it, which costs the common case several per cent.
+#if defined(__GNUC__) && !defined(__clang__)
+#define CORVANE_NO_CLONES __attribute__((noclone))
+#else
+#define CORVANE_NO_CLONES
+#endif
+
+CORVANE_NO_CLONES void writeValue(Writer& out, const Value& v, int depth) {
     switch (v.kind()) {
     case Kind::Null: out.put("null"); return;
     case Kind::Bool: out.put(v.asBool() ? "true" : "false"); return;
     case Kind::Number: writeNumber(out, v.asNumber()); return;
     case Kind::String: writeString(out, v.asString()); return;
     case Kind::Array: {
+        if (depth >= callDepth) return writeLooping(out, v);
         out.put('[');
         bool first = true;
         for (const Value& e : v.asArray()) {
             if (!first) out.put(',');
             first = false;
-            writeValue(out, e);
+            writeValue(out, e, depth + 1);
         }
         out.put(']');
         return;
     }
     case Kind::Object: {
+        if (depth >= callDepth) return writeLooping(out, v);
         out.put('{');
         bool first = true;
         for (const auto& [k, e] : v.asObject()) {
@@ -167,7 +231,7 @@ void writeValue(Writer& out, const Value& v) {
             first = false;
             writeString(out, k);
             out.put(':');
-            writeValue(out, e);
+            writeValue(out, e, depth + 1);
         }
         out.put('}');
         return;
@@ -175,13 +239,34 @@ void writeValue(Writer& out, const Value& v) {
     }
 }
 
-void indent(Writer& out, int depth) {
-    out.put('\n');
-    for (int i = 0; i < depth; ++i) out.put("  ");
+bool hasItems(const Value& v) { return isContainer(v) && itemCount(v) > 0; }
+
+// The rest of writePretty for an array or object with items, at indentation `depth`.
+[[gnu::cold, gnu::noinline]] void writePrettyLooping(Writer& out, const Value& v, int depth) {
+    std::vector<Open> stack{{&v, 0, depth}};
+    out.put(v.isArray() ? '[' : '{');
+    while (!stack.empty()) {
+        Open& f = stack.back();
+        if (f.next == itemCount(*f.v)) {
+            indent(out, f.depth);
+            out.put(f.v->isArray() ? ']' : '}');
+            stack.pop_back();
+            continue;
+        }
+        const Value& item = nextItem(out, f, true);
+        if (hasItems(item)) {
+            out.put(item.isArray() ? '[' : '{');
+            stack.push_back({&item, 0, f.depth + 1});  // f is stale from here
+        } else {
+            writeValue(out, item, 0);  // goes no further down
+        }
+    }
 }
 
 void writePretty(Writer& out, const Value& v, int depth) {
-    if (v.isArray() && !v.asArray().empty()) {
+    if (depth >= callDepth && hasItems(v)) {
+        writePrettyLooping(out, v, depth);
+    } else if (v.isArray() && !v.asArray().empty()) {
         out.put('[');
         bool first = true;
         for (const Value& e : v.asArray()) {
@@ -206,7 +291,7 @@ void writePretty(Writer& out, const Value& v, int depth) {
         indent(out, depth);
         out.put('}');
     } else {
-        writeValue(out, v);
+        writeValue(out, v, 0);
     }
 }
 
@@ -299,11 +384,11 @@ void writeNumber(std::string& out, const Number& n) {
     writeNumber(w, n);
 }
 
-void write(Writer& out, const Value& v) { writeValue(out, v); }
+void write(Writer& out, const Value& v) { writeValue(out, v, 0); }
 
 void write(std::string& out, const Value& v) {
     Writer w(out);
-    writeValue(w, v);
+    writeValue(w, v, 0);
 }
 
 std::string write(const Value& v) {
