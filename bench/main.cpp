@@ -46,6 +46,14 @@ void operator delete(void* p) noexcept {
 }
 void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
+// Boost.JSON refuses nesting beyond 32 levels by default; the messages go deeper (selection
+// ranges), and our own parser allows 512.
+static boost::json::value boostParse(const std::string& text) {
+    boost::json::parse_options options;
+    options.max_depth = 512;
+    return boost::json::parse(text, {}, options);
+}
+
 namespace {
 
 const std::vector<Message>& messages() {
@@ -168,13 +176,13 @@ void registerMessage(std::size_t i) {
         run(s, m, [&] { benchmark::DoNotOptimize(doc.dump()); });
     });
     add("boost parse", [&m](benchmark::State& s) {
-        runKeeping(s, m, [&] { return boost::json::parse(m.text); });
+        runKeeping(s, m, [&] { return boostParse(m.text); });
     });
     add("boost parse + destroy", [&m](benchmark::State& s) {
-        run(s, m, [&] { benchmark::DoNotOptimize(boost::json::parse(m.text)); });
+        run(s, m, [&] { benchmark::DoNotOptimize(boostParse(m.text)); });
     });
     add("boost serialize", [&m](benchmark::State& s) {
-        boost::json::value doc = boost::json::parse(m.text);
+        boost::json::value doc = boostParse(m.text);
         run(s, m, [&] { benchmark::DoNotOptimize(boost::json::serialize(doc)); });
     });
     add("corvane parse to Value", [&m](benchmark::State& s) {
