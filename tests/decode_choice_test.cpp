@@ -10,16 +10,6 @@ using namespace corvane_test;
 
 namespace {
 
-template <class T>
-Result<T> decodedBothWays(const std::string& text) {
-    Result<T> fromText = decode<T>(text);
-    Result<T> fromValue = parseJSON<T>(J(text));
-    EXPECT_EQ(fromText.ok(), fromValue.ok()) << text;
-    if (fromText.ok() && fromValue.ok()) EXPECT_TRUE(fromText.value() == fromValue.value()) << text;
-    if (!fromText.ok() && !fromValue.ok()) EXPECT_EQ(fromText.failure(), fromValue.failure()) << text;
-    return fromText;
-}
-
 const std::string R = R"({"end":{"character":1,"line":0},"start":{"character":0,"line":0}})";
 
 // A report's "kind" tells the full form from the unchanged one; a repeated "kind" counts by

@@ -110,6 +110,18 @@ inline void expectJsonCases(const std::vector<JsonCase>& cases) {
     }
 }
 
+// Decodes text as T from text (the parser's document) and from its parsed Value, checks that
+// both give the same value or the same failure, and gives the first.
+template <class T>
+Result<T> decodedBothWays(const std::string& text) {
+    Result<T> fromText = decode<T>(text);
+    Result<T> fromValue = parseJSON<T>(J(text));
+    EXPECT_EQ(fromText.ok(), fromValue.ok()) << text;
+    if (fromText.ok() && fromValue.ok()) EXPECT_TRUE(fromText.value() == fromValue.value()) << text;
+    if (!fromText.ok() && !fromValue.ok()) EXPECT_EQ(fromText.failure(), fromValue.failure()) << text;
+    return fromText;
+}
+
 // The name of a type in a case label: its own name, or [element] for a list.
 template <class T>
 std::string nameOf() {
