@@ -12,17 +12,11 @@ std::mt19937_64 rng(20261216);
 
 std::uint64_t below(std::uint64_t n) { return rng() % n; }
 
-Range rangeAt(UInt line, UInt column, UInt length) {
-    return Range{Position{line, column}, Position{line, column + length}};
-}
-
 Text identifier() {
     static const char* const words[] = {"count", "buffer", "parseHeader", "result", "index", "node",
                                         "writer", "config", "totalBytes", "m_handle"};
     return words[below(std::size(words))];
 }
-
-Uri fileUri(int i) { return Uri("file:///home/dev/src/project/module" + std::to_string(i / 50) + "/source_file_" + std::to_string(i) + ".cpp"); }
 
 // A rename across a project: 1,000 files, 20 edits each.
 Message renameEdit() {

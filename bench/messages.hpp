@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Language/LSP/Protocol/Types.hpp"
+
 struct Message {
     std::string name;   // what the message is
     std::string type;   // the protocol type it decodes as
@@ -30,3 +32,12 @@ struct LargeMessage {
     std::string (*build)();
 };
 std::vector<LargeMessage> largeMessages();
+
+// Pieces the message builders share.
+inline corvane::Range rangeAt(corvane::UInt line, corvane::UInt column, corvane::UInt length) {
+    return corvane::Range{corvane::Position{line, column}, corvane::Position{line, column + length}};
+}
+inline corvane::Uri fileUri(int i) {
+    return corvane::Uri("file:///home/dev/src/project/module" + std::to_string(i / 50) + "/source_file_" +
+                        std::to_string(i) + ".cpp");
+}

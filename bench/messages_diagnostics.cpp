@@ -13,14 +13,6 @@ std::mt19937_64 rng(20261217);
 
 std::uint64_t below(std::uint64_t n) { return rng() % n; }
 
-Range rangeAt(UInt line, UInt column, UInt length) {
-    return Range{Position{line, column}, Position{line, column + length}};
-}
-
-Uri fileUri(int i) {
-    return Uri("file:///home/dev/src/project/module" + std::to_string(i / 50) + "/source_file_" + std::to_string(i) + ".cpp");
-}
-
 const char* const messagesText[] = {
     "unused variable 'count'",
     "implicit conversion loses integer precision: 'long' to 'int'",

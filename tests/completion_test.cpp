@@ -21,23 +21,8 @@ using namespace corvane_test;
 
 namespace {
 
-// The mixing step written out on its own, so that hash vectors here do not lean on the
-// library's: t = bswap(w) + s + (hi ^ lo of the 128-bit product s * w), then the
-// MurmurHash3 64-bit finaliser.
-std::uint64_t refMix(std::uint64_t s, std::uint64_t w) {
-    const unsigned __int128 p = static_cast<unsigned __int128>(s) * w;
-    std::uint64_t swapped = 0;
-    for (int i = 0; i < 8; ++i) swapped = (swapped << 8) | ((w >> (8 * i)) & 0xFF);
-    std::uint64_t t = swapped + s + (static_cast<std::uint64_t>(p >> 64) ^ static_cast<std::uint64_t>(p));
-    t ^= t >> 33;
-    t *= 0xff51afd7ed558ccdULL;
-    t ^= t >> 33;
-    t *= 0xc4ceb9fe1a85ec53ULL;
-    t ^= t >> 33;
-    return t;
-}
 std::uint64_t words(std::uint64_t s, std::initializer_list<std::uint64_t> ws) {
-    for (std::uint64_t w : ws) s = refMix(s, w);
+    for (std::uint64_t w : ws) s = referenceMix(s, w);
     return s;
 }
 
