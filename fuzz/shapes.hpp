@@ -79,8 +79,8 @@ inline Value edgeNumber(Source& s) {
     static const Value edges[] = {
         Value(0), Value(1), Value(-1), Value(0.5), Value(std::int64_t{2147483647}), Value(std::int64_t{2147483648}),
         Value(std::int64_t{-2147483648}), Value(std::int64_t{-2147483649}),
-        Value(std::numeric_limits<std::uint64_t>::max()), Value(json::Number::big("18446744073709551616")),
-        Value(json::Number::big("1e400")), Value(1e39), Value(3.4028235e38), Value(1e-320), Value(-0.25),
+        Value(std::numeric_limits<std::uint64_t>::max()), Value(json::Number::fromText("18446744073709551616")),
+        Value(json::Number::fromText("1e400")), Value(1e39), Value(3.4028235e38), Value(1e-320), Value(-0.25),
     };
     const std::size_t i = s.pick(std::size(edges) + 1);
     return i < std::size(edges) ? edges[i] : Value(s.integral<std::int64_t>());

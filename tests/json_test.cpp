@@ -189,9 +189,9 @@ TEST(JsonNumbers, NumbersBeyondADoubleKeepTheirText) {
         EXPECT_EQ(json::write(v), text);
     }
     // Beyond double range is still ordered by magnitude against ordinary numbers.
-    EXPECT_LT(cmp(Value(1e300), Value(Number::big("1e400"))), 0);
-    EXPECT_GT(cmp(Value(-1e300), Value(Number::big("-1e400"))), 0);
-    EXPECT_GT(cmp(Value(Number::big("123456789012345678901234567890")),
+    EXPECT_LT(cmp(Value(1e300), Value(Number::fromText("1e400"))), 0);
+    EXPECT_GT(cmp(Value(-1e300), Value(Number::fromText("-1e400"))), 0);
+    EXPECT_GT(cmp(Value(Number::fromText("123456789012345678901234567890")),
                             Value(std::numeric_limits<std::uint64_t>::max())),
               0);
 }
@@ -405,8 +405,8 @@ std::vector<Value> sampleValues() {
         Value(std::numeric_limits<std::uint64_t>::max()), parsed("18446744073709551615"),
         Value(9223372036854775808.0), Value(std::uint64_t{9223372036854775808ULL}),
         Value(1e20), parsed("[100000000000000000000]").asArray()[0],
-        Value(Number::big("1e400")), Value(Number::big("1E400")), Value(Number::big("10e399")),
-        Value(Number::big("-1e400")), parsed("[123456789012345678901234567890]").asArray()[0],
+        Value(Number::fromText("1e400")), Value(Number::fromText("1E400")), Value(Number::fromText("10e399")),
+        Value(Number::fromText("-1e400")), parsed("[123456789012345678901234567890]").asArray()[0],
         Value(""), Value("a"), Value("b"), Value("ab"), Value("\xc3\xa9"), Value(std::string("a\0", 2)),
         Value(json::Array{}), Value(json::Array{1}), Value(json::Array{1.0}), Value(json::Array{1, 2}),
         Value(json::Array{2}), Value(json::Array{Value()}),

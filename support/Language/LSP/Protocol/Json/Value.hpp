@@ -48,7 +48,6 @@ public:
     Number(double d);
     // The value of a JSON number text (text must be one), exactly, in its canonical form.
     static Number fromText(std::string_view text);
-    static Number big(std::string_view text) { return fromText(text); }  // the older name
 
     Repr repr() const { return repr_; }
     std::int64_t asInt() const { return i_; }
