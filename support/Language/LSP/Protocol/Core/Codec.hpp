@@ -729,22 +729,32 @@ struct Codec<Or<A, B>> {
     // that decodes only by dropping that member: the union fails with the first one's
     // failure, so a malformed range cannot turn a partial change into a whole-document one.
     //
-    // Where the input rules the left alternative out (a kind it cannot decode from, or the
-    // members LeftRuledOut looks for), the right one is decoded first, alone; it is taken
-    // when the rule above would take it whatever the left one gave (decoded, and without a
-    // loss when the left one is ruled out by a member), else both are decoded as above.
+    // A kind of JSON value only one alternative decodes from is decoded by that one alone
+    // (the other would fail at once, so the rule above takes whatever it gives). Where the
+    // members LeftRuledOut looks for rule the left alternative out, the right one is decoded
+    // first, alone; it is taken when the rule above would take it whatever the left one gave
+    // (decoded without a loss), else both are decoded as above.
+    //
+    // The alternative decoded first is built in the union's own storage (every decoder fills
+    // all of its output, so what a failed attempt left there does not matter); only a second
+    // one that must be compared with a decoded first one is built apart.
     template <class N>
     static bool decode(N v, U& out, Decoder& d) {
-        constexpr bool byKind = (KindsOf<A>::value & KindsOf<B>::value) != KindsOf<B>::value;
-        if constexpr (byKind || LeftRuledOut<A, B>::possible) {
-            const bool leftFails = byKind && (KindsOf<A>::value & kindBit(v.kind())) == 0;
-            if (leftFails || (v.isObject() && LeftRuledOut<A, B>::by(v))) {
+        constexpr unsigned kindsA = KindsOf<A>::value, kindsB = KindsOf<B>::value;
+        constexpr bool leftOnlyKinds = (kindsA & kindsB) != kindsA, rightOnlyKinds = (kindsA & kindsB) != kindsB;
+        if constexpr (leftOnlyKinds || rightOnlyKinds) {
+            const unsigned kind = kindBit(v.kind());
+            if (leftOnlyKinds && (kindsB & kind) == 0) return decodeAlone<0>(v, out, d);
+            if (rightOnlyKinds && (kindsA & kind) == 0) return decodeAlone<1>(v, out, d);
+        }
+        if constexpr (LeftRuledOut<A, B>::possible) {
+            if (v.isObject() && LeftRuledOut<A, B>::by(v)) {
                 const bool quiet = d.quiet;
                 d.quiet = true;
                 const std::size_t lossesBefore = d.losses;
-                std::optional<B> right = attempt<B>(v, d);
+                const bool right = Codec<B>::decode(v, hold<1>(out), d);
                 d.quiet = quiet;
-                if (right && (leftFails || d.losses == lossesBefore)) return take(out, InR(std::move(*right)));
+                if (right && d.losses == lossesBefore) return true;
                 d.losses = lossesBefore;
             }
         }
@@ -755,12 +765,17 @@ struct Codec<Or<A, B>> {
         const bool loud = !d.quiet;
         d.quiet = true;
         const std::size_t lossesBefore = d.losses;
-        std::optional<A> left = attempt<A>(v, d);
+        const bool left = Codec<A>::decode(v, hold<0>(out), d);
         const std::size_t leftLosses = d.losses - lossesBefore, leftKept = d.kept;
         const std::optional<std::string_view> leftFailedAt = left ? std::nullopt : d.failedMember();
-        std::optional<B> right;
+        // The right alternative goes to the union's storage unless the left one decoded there.
+        std::optional<B> apart;
+        B* right = nullptr;
         const bool tryRight = !left || leftLosses != 0;
-        if (tryRight) right = attempt<B>(v, d);
+        if (tryRight) {
+            B& slot = left ? apart.emplace() : hold<1>(out);
+            if (Codec<B>::decode(v, slot, d)) right = &slot;
+        }
         const std::size_t rightLosses = d.losses - lossesBefore - leftLosses, rightKept = d.kept;
         const std::optional<std::string_view> rightFailedAt =
             tryRight && !right && left ? d.failedMember() : std::nullopt;
@@ -768,14 +783,14 @@ struct Codec<Or<A, B>> {
         if (!left && !right) return loud ? failBoth(v, d) : d.fail({});
         if (leftFailedAt && rightLosses != 0 && dropped<B>(*right, *leftFailedAt))
             return failAs<A>(v, d, *leftFailedAt);
-        if (rightFailedAt && dropped<A>(*left, *rightFailedAt)) return failAs<B>(v, d, *rightFailedAt);
+        if (rightFailedAt && dropped<A>(out.left(), *rightFailedAt)) return failAs<B>(v, d, *rightFailedAt);
 
         const bool rightWins = right && (!left || rightLosses == 0 || (v.isObject() && rightKept > leftKept));
         // The enclosing decoders see what the chosen alternative lost, and only that.
         d.losses = lossesBefore + (rightWins ? rightLosses : leftLosses);
         d.kept = rightWins ? rightKept : leftKept;
-        if (rightWins) return take(out, InR(std::move(*right)));
-        return take(out, InL(std::move(*left)));
+        if (rightWins && left) out.v_.template emplace<1>(std::move(*apart));
+        return true;
     }
     static void render(std::string& out, int prec, const U& x) {
         parenthesised(out, prec >= 11, [&] {
@@ -827,10 +842,24 @@ private:
         return d.fail("no alternative matched: as " + typeName<A>() + ", " + left.message + " (at " + left.path +
                       "); as " + typeName<B>() + ", " + right.message + " (at " + right.path + ")");
     }
-    template <class Tag>
-    static bool take(U& out, Tag tag) {
-        out = U(std::move(tag));
-        return true;
+    // The alternative at I, to decode into: the one the union holds, else a default-built
+    // one in its place.
+    template <std::size_t I>
+    static auto& hold(U& out) {
+        return out.v_.index() == I ? *std::get_if<I>(&out.v_) : out.v_.template emplace<I>();
+    }
+    // Decodes the one alternative that can take the value: the union's value if it does,
+    // else the failure trying both gives.
+    template <std::size_t I, class N>
+    static bool decodeAlone(N v, U& out, Decoder& d) {
+        const bool quiet = d.quiet;
+        d.quiet = true;
+        bool ok;
+        if constexpr (I == 0) ok = Codec<A>::decode(v, hold<0>(out), d);
+        else ok = Codec<B>::decode(v, hold<1>(out), d);
+        d.quiet = quiet;
+        if (ok) return true;
+        return quiet ? d.fail({}) : failBoth(v, d);
     }
 };
 

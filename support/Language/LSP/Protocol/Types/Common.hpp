@@ -67,6 +67,9 @@ template <class A, class B>
 struct IsOr<Or<A, B>> : std::true_type {};
 
 namespace core {
+template <class T>
+struct Codec;
+
 // How many of a union's alternatives, nested unions flattened, are T (a nested union counts
 // as an alternative of its own too).
 template <class U, class T>
@@ -148,6 +151,9 @@ public:
     }
 
 private:
+    // The decoder builds the alternative it reads in the union's own storage.
+    friend struct core::Codec<Or>;
+
     template <class F, class X>
     static decltype(auto) visitOne(F&& f, X& x) {
         if constexpr (IsOr<std::remove_const_t<X>>::value) return x.visit(std::forward<F>(f));
