@@ -6,8 +6,13 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <tuple>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #if __has_include(<sys/mman.h>)
 #include <sys/mman.h>
@@ -28,6 +33,49 @@ bool endsNumber(char c) {
     case ' ': case '\t': case '\n': case '\r': case ',': case ':': case ']': case '}': case '[': case '{': return true;
     default: return false;
     }
+}
+
+// Whether "-0" stands in the text followed by its end or by a byte no number has. One pass,
+// 64 bytes at a time: a '-' followed by a '0' is looked for in all of them at once, and only
+// a block that has one is looked at byte by byte.
+bool holdsMinusZero(std::string_view text) {
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    auto at = [&](std::size_t i) { return p[i] == '-' && p[i + 1] == '0' && (i + 2 == n || !isNumberByte(p[i + 2])); };
+    std::size_t i = 0;
+    constexpr std::size_t block = 64;
+    auto blockHolds = [&](std::size_t from) {
+        for (std::size_t j = from; j < from + block; ++j)
+            if (at(j)) return true;
+        return false;
+    };
+#if defined(__AVX2__)
+    const __m256i dash = _mm256_set1_epi8('-'), zero = _mm256_set1_epi8('0');
+    auto pairs = [&](const char* q) {
+        const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 1));
+        return _mm256_and_si256(_mm256_cmpeq_epi8(here, dash), _mm256_cmpeq_epi8(next, zero));
+    };
+    for (; i + block + 1 <= n; i += block) {
+        const __m256i found = _mm256_or_si256(pairs(p + i), pairs(p + i + 32));
+        if (!_mm256_testz_si256(found, found) && blockHolds(i)) return true;
+    }
+#elif defined(__SSE2__)
+    const __m128i dash = _mm_set1_epi8('-'), zero = _mm_set1_epi8('0');
+    auto pairs = [&](const char* q) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
+        return _mm_and_si128(_mm_cmpeq_epi8(here, dash), _mm_cmpeq_epi8(next, zero));
+    };
+    for (; i + block + 1 <= n; i += block) {
+        const __m128i found = _mm_or_si128(_mm_or_si128(pairs(p + i), pairs(p + i + 16)),
+                                           _mm_or_si128(pairs(p + i + 32), pairs(p + i + 48)));
+        if (_mm_movemask_epi8(found) != 0 && blockHolds(i)) return true;
+    }
+#endif
+    for (; i + 1 < n; ++i)
+        if (at(i)) return true;
+    return false;
 }
 
 // A large text's buffers are new each time it comes (they are given back after it), and on
@@ -241,15 +289,7 @@ private:
     // Whether the text may hold the integer -0 (it may be in a string): zeros are common, and
     // a text without "-0" followed by what ends a number needs no walk to tell 0 from -0.
     bool mayHoldMinusZero() {
-        if (minusZero_ == Seen::Unknown) {
-            minusZero_ = Seen::No;
-            for (std::size_t at = text_.find("-0"); at != std::string_view::npos; at = text_.find("-0", at + 2)) {
-                if (at + 2 == text_.size() || !isNumberByte(text_[at + 2])) {
-                    minusZero_ = Seen::Yes;
-                    break;
-                }
-            }
-        }
+        if (minusZero_ == Seen::Unknown) minusZero_ = holdsMinusZero(text_) ? Seen::Yes : Seen::No;
         return minusZero_ == Seen::Yes;
     }
 
@@ -371,32 +411,99 @@ Number DomNode::exactNumber() const {
     return Document::tapeNumber(tape_, at_);
 }
 
+namespace {
+
+// Where DomNode::build puts a value: each constructs it in its place from the arguments of a
+// Value constructor and gives it (so values are made where they stay, not moved there).
+struct RootPlace {
+    Value* out;
+    template <class... A>
+    Value& operator()(A&&... a) const {
+        return *out = Value(std::forward<A>(a)...);
+    }
+};
+
+struct ItemPlace {
+    Array* items;
+    template <class... A>
+    Value& operator()(A&&... a) const {
+        return items->emplace_back(std::forward<A>(a)...);
+    }
+};
+
+struct MemberPlace {
+    std::vector<Member>* members;
+    const std::string_view* key;  // small enough to be passed in registers
+    template <class... A>
+    Value& operator()(A&&... a) const {
+        return members->emplace_back(std::piecewise_construct, std::forward_as_tuple(*key),
+                                     std::forward_as_tuple(std::forward<A>(a)...)).second;
+    }
+};
+
+// a < b in byte order, decided by the first bytes where they differ (most keys of an object do).
+inline bool keyBefore(std::string_view a, std::string_view b) {
+    if (!a.empty() && !b.empty() && a[0] != b[0]) return static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]);
+    return a < b;
+}
+
+}  // namespace
+
 Value DomNode::toValue() const {
-    switch (kind()) {
-    case Kind::Null: return Value();
-    case Kind::Bool: return Value(asBool());
-    case Kind::Number: return Value(asNumber());
-    case Kind::String: return Value(asString());
-    case Kind::Array: {
-        Array items;
-        items.reserve(itemCount());
-        forEachItem([&](const DomNode& item) {
-            items.push_back(item.toValue());
-            return true;
-        });
-        return Value(std::move(items));
+    Value out;
+    build(RootPlace{&out}, static_cast<std::size_t>(-1));  // the document bounds the nesting
+    return out;
+}
+
+bool DomNode::buildValue(Value& out, std::size_t levels) const { return build(RootPlace{&out}, levels); }
+
+template <class Place>
+bool DomNode::build(Place place, std::size_t levels) const {
+    switch (type()) {
+    case 'n': place(); return true;
+    case 't': place(true); return true;
+    case 'f': place(false); return true;
+    case 'l': {
+        const auto i = payload<std::int64_t>();
+        if (i != 0) place(Number(i));
+        else place(exactNumber());
+        return true;
     }
-    case Kind::Object: {
-        std::vector<Member> members;
-        members.reserve(memberCount());
-        forEachMember([&](std::string_view key, const DomNode& item) {
-            members.emplace_back(std::string(key), item.toValue());
-            return true;
-        });
-        return Value(Object::fromMembers(std::move(members)));
+    case 'u': place(Number(payload<std::uint64_t>())); return true;
+    case 'd': place(exactNumber()); return true;
+    case '"': place(asString()); return true;
+    case '[': {
+        if (levels == 0) return false;
+        Array& items = *std::get_if<Array>(&place(Array()).v_);
+        items.reserve(count());
+        for (std::size_t i = at_ + 1, end = closing(); i < end;) {
+            const DomNode item(*this, i);
+            if (!item.build(ItemPlace{&items}, levels - 1)) return false;
+            i = item.after();
+        }
+        return true;
+    }
+    default: {
+        if (levels == 0) return false;
+        Object& object = *std::get_if<Object>(&place(Object()).v_);
+        std::vector<Member>& members = object.members_;
+        members.reserve(count());
+        // Members are kept sorted by key, each key once: the text mostly has them so (this
+        // library writes them so), which is checked on the way, on the keys as the tape has them.
+        bool sorted = true;
+        std::string_view previous;
+        for (std::size_t i = at_ + 1, end = closing(); i < end;) {
+            const std::string_view key = DomNode(*this, i).asString();
+            sorted = sorted && (i == at_ + 1 || keyBefore(previous, key));
+            previous = key;
+            const DomNode value(*this, i + 1);
+            if (!value.build(MemberPlace{&members, &key}, levels - 1)) return false;
+            i = value.after();
+        }
+        if (!sorted) object = Object::fromMembers(std::move(members));
+        return true;
     }
     }
-    return Value();
 }
 
 }  // namespace corvane::json

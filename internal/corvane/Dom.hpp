@@ -70,6 +70,9 @@ public:
         return {reinterpret_cast<const char*>(at + sizeof length), length};
     }
     Value toValue() const;
+    // Builds this value into out, which must be null, with arrays and objects nested at most
+    // `levels` deep; false when they nest deeper (out then holds part of the value).
+    bool buildValue(Value& out, std::size_t levels) const;
 
     std::size_t itemCount() const { return count(); }
     std::size_t memberCount() const { return count(); }
@@ -96,6 +99,9 @@ private:
     DomNode(const DomNode& in, std::size_t index) : tape_(in.tape_), strings_(in.strings_), at_(index) {}
 
     Number exactNumber() const;  // from the text, through the document the tape belongs to
+    // Builds this value where place(args...) constructs a Value from args (see Dom.cpp).
+    template <class Place>
+    bool build(Place place, std::size_t levels) const;
 
     std::uint64_t word() const { return tape_[at_]; }
     char type() const { return static_cast<char>(word() >> 56); }

@@ -115,45 +115,6 @@ struct Builder {
     }
 };
 
-// Builds a value from the parser's document; false when containers nest deeper than
-// maxDepth (simdjson's own limit does not count an empty innermost container).
-bool fromNode(const DomNode& node, Value& out, std::size_t depth);
-
-// A value of an array or object, built in place.
-Value valueOf(const DomNode& node, std::size_t depth, bool& ok) {
-    if (node.isInt64() && node.asInt64() != 0) return Value(node.asInt64());  // the common number
-    if (!node.isArray() && !node.isObject()) return node.toValue();
-    Value v;
-    ok = ok && fromNode(node, v, depth);
-    return v;
-}
-
-bool fromNode(const DomNode& node, Value& out, std::size_t depth) {
-    bool ok = true;
-    if (node.isArray()) {
-        if (depth >= maxDepth) return false;
-        Array items;
-        items.reserve(node.itemCount());
-        node.forEachItem([&](const DomNode& item) {
-            items.push_back(valueOf(item, depth + 1, ok));
-            return ok;
-        });
-        out = Value(std::move(items));
-    } else if (node.isObject()) {
-        if (depth >= maxDepth) return false;
-        std::vector<Member> members;
-        members.reserve(node.memberCount());
-        node.forEachMember([&](std::string_view key, const DomNode& item) {
-            members.emplace_back(std::string(key), valueOf(item, depth + 1, ok));
-            return ok;
-        });
-        out = Value(Object::fromMembers(std::move(members)));
-    } else {
-        out = node.toValue();
-    }
-    return ok;
-}
-
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // This thread's on-demand parser, kept for the next call; its buffers of a text above
@@ -211,8 +172,9 @@ std::variant<Value, ParseError> parse(std::string_view text) {
     const simdjson::error_code e = parseValueDocument(text, root);
     const ParseError tooDeep{"invalid JSON: nesting deeper than " + std::to_string(maxDepth) + " levels", text.size()};
     if (e == simdjson::SUCCESS) {
+        // Nesting is counted here: simdjson's own limit does not count an empty innermost container.
         Value out;
-        const bool built = fromNode(*root, out, 0);
+        const bool built = root->buildValue(out, maxDepth);
         releaseValueDocument();
         if (!built) return tooDeep;
         return out;

@@ -20,6 +20,7 @@
 namespace corvane::json {
 
 class Value;
+class DomNode;
 
 // A JSON number, exactly, in one canonical form: a whole number that fits int64 is Int, one
 // that fits only uint64 is UInt; any other number that is the shortest decimal of a double
@@ -96,7 +97,8 @@ public:
     const std::vector<Member>& members() const { return members_; }
 
 private:
-    friend class Value;  // copies and takes apart nested values in place
+    friend class Value;    // copies and takes apart nested values in place
+    friend class DomNode;  // builds values from the parser's document in place
     std::vector<Member> members_;
 };
 
@@ -156,6 +158,8 @@ public:
     friend std::strong_ordering operator<=>(const Value& a, const Value& b) { return compare(a, b); }
 
 private:
+    friend class DomNode;  // builds values from the parser's document in place
+
     using Variant = std::variant<std::monostate, bool, Number, std::string, Array, Object>;
 
     Value(const Value& o, bool nested) : v_(nested ? Variant() : o.v_) {
