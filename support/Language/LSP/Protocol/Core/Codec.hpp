@@ -58,6 +58,8 @@ template <class T, class N>
 CORVANE_INLINE bool recordDecodeInline(N v, T& out, Decoder& d);
 template <class E, class N>
 bool enumDecode(N v, E& out, Decoder& d);
+template <class E, class N>
+CORVANE_INLINE bool enumPlainItem(N v, E& out);
 template <class T, class N>
 bool wrapperDecode(N v, T& out, Decoder& d);
 
@@ -385,6 +387,25 @@ struct Codec<Indirect<T>> {
 template <class T>
 struct Codec<std::vector<T>> {
     static constexpr bool admitsNull = false;
+    // Elements that decode as they are read first, with nothing that can fail or lose:
+    // integers held as such and in range, and enumeration members given by their wire value.
+    static constexpr bool hasPlainItems = std::is_same_v<T, UInt> || std::is_same_v<T, Int32> || isEnum<T>;
+    template <class N>
+    CORVANE_INLINE static bool plainItem(N item, T& x) {
+        if constexpr (isEnum<T>) {
+            return enumPlainItem(item, x);
+        } else {
+            if (!item.isInt64()) return false;
+            const std::int64_t i = item.asInt64();
+            if constexpr (std::is_same_v<T, UInt>) {
+                if (i < 0) return false;
+            } else {
+                if (i < INT32_MIN || i > INT32_MAX) return false;
+            }
+            x = static_cast<T>(i);
+            return true;
+        }
+    }
     static Value encode(const std::vector<T>& xs) {
         json::Array a;
         a.reserve(xs.size());
@@ -404,26 +425,26 @@ struct Codec<std::vector<T>> {
         if (!v.isArray()) return d.failMismatch("[]", "Array", v.kind());
         out.clear();
         out.reserve(v.itemCount());
-        if constexpr (std::is_same_v<T, UInt> || std::is_same_v<T, Int32>) {
-            // Integers held as such and in range (what the element decoder takes first) are
-            // read without a path step each; from the first that is not, the list is decoded
-            // again element by element, which says where and why it fails.
-            const bool plain = v.forEachItem([&](N item) {
-                if (!item.isInt64()) return false;
-                const std::int64_t x = item.asInt64();
-                if constexpr (std::is_same_v<T, UInt>) {
-                    if (x < 0) return false;
-                } else {
-                    if (x < INT32_MIN || x > INT32_MAX) return false;
-                }
-                out.push_back(static_cast<T>(x));
+        // Plain elements (see plainItem) are read in one pass, without a path step each; from
+        // the first that is not, the rest of the list is decoded element by element, which
+        // says where and why it fails.
+        std::size_t plain = 0;
+        if constexpr (hasPlainItems) {
+            const bool all = v.forEachItem([&](N item) {
+                T x;
+                if (!plainItem(item, x)) return false;
+                out.push_back(std::move(x));
                 return true;
             });
-            if (plain) return true;
-            out.clear();
+            if (all) return true;
+            plain = out.size();
         }
         std::size_t i = 0;
         return v.forEachItem([&](N item) {
+            if (i < plain) {
+                ++i;
+                return true;
+            }
             json::Enter at(d, i++);
             return Codec<T>::decode(item, out.emplace_back(), d);
         });
