@@ -121,3 +121,48 @@ TEST(EnumLists, FailuresInsideARecordKeepTheirPath) {
 }
 
 }  // namespace
+
+namespace {
+
+// Record members of the leaf types are read the same plain way (no path step unless they
+// fail): each kind decodes, and a member that is not plain fails at its own name.
+TEST(PlainMembers, LeafMembersDecodeAndFailAtTheirName) {
+    Result<Position> p = decodedBothWays<Position>(R"({"line":3,"character":2.0})");
+    ASSERT_TRUE(p) << p.failure().describe();
+    EXPECT_EQ(p.value()._line, 3u);
+    EXPECT_EQ(p.value()._character, 2u);
+    Result<VersionedTextDocumentIdentifier> v =
+        decodedBothWays<VersionedTextDocumentIdentifier>(R"({"version":-7,"uri":"file:///a.c"})");
+    ASSERT_TRUE(v) << v.failure().describe();
+    EXPECT_EQ(v.value()._uri.text, "file:///a.c");
+    EXPECT_EQ(v.value()._version, -7);
+    Result<MarkupContent> m = decodedBothWays<MarkupContent>(R"({"kind":"plaintext","value":"x"})");
+    ASSERT_TRUE(m) << m.failure().describe();
+    EXPECT_EQ(m.value()._kind, MarkupKind_PlainText);
+    EXPECT_EQ(m.value()._value, "x");
+    Result<FileOperationClientCapabilities> f =
+        decodedBothWays<FileOperationClientCapabilities>(R"({"didCreate":false,"willDelete":true,"didRename":null})");
+    ASSERT_TRUE(f) << f.failure().describe();
+    EXPECT_EQ(f.value()._didCreate, std::optional<bool>(false));
+    EXPECT_EQ(f.value()._willDelete, std::optional<bool>(true));
+    EXPECT_EQ(f.value()._didRename, std::nullopt);
+
+    const std::string textMismatch = "parsing Text failed, expected String, but encountered ";
+    expectFailures({
+        fc<Position>(R"({"line":-1,"character":0})", "parsing UInt failed, the number -1 is outside its range", "$.line"),
+        fc<Position>(R"({"line":1,"character":"2"})", "parsing UInt failed, expected Number, but encountered String",
+                     "$.character"),
+        fc<Position>(R"({"line":1.5,"character":0})", "parsing UInt failed, the number 1.5 is not an integer", "$.line"),
+        fc<VersionedTextDocumentIdentifier>(R"({"uri":1,"version":1})", textMismatch + "Number", "$.uri"),
+        fc<VersionedTextDocumentIdentifier>(R"({"uri":"u","version":2147483648})",
+                                            "parsing Int32 failed, the number 2147483648 is outside its range",
+                                            "$.version"),
+        fc<MarkupContent>(R"({"kind":"html","value":"x"})", R"(unrecognized enum value "html")", "$.kind"),
+        fc<MarkupContent>(R"({"kind":"markdown","value":null})", textMismatch + "Null", "$.value"),
+        fc<FileOperationClientCapabilities>(R"({"willCreate":true,"didCreate":1})",
+                                            "parsing Bool failed, expected Boolean, but encountered Number",
+                                            "$.didCreate"),
+    });
+}
+
+}  // namespace

@@ -59,7 +59,7 @@ CORVANE_INLINE bool recordDecodeInline(N v, T& out, Decoder& d);
 template <class E, class N>
 bool enumDecode(N v, E& out, Decoder& d);
 template <class E, class N>
-CORVANE_INLINE bool enumPlainItem(N v, E& out);
+CORVANE_INLINE bool enumPlainRead(N v, E& out);
 template <class T, class N>
 bool wrapperDecode(N v, T& out, Decoder& d);
 
@@ -327,6 +327,44 @@ struct Codec<Lit<S>> {
     static std::uint64_t hash(std::uint64_t s, Lit<S>) { return hashing::chars(s, Lit<S>::text); }
 };
 
+// ---- plain values -------------------------------------------------------------------------
+
+// A value of a leaf type where it stands plainly: a boolean, an integer held as such and in
+// range, a text, an enumeration member given by its wire value. Reading it cannot fail nor
+// lose anything, so it needs no path step and no loss count. plainRead takes such a value
+// into out; for any other it says no and leaves out as it was, for the type's decoder, which
+// takes plain values the same way.
+template <class T>
+inline constexpr bool hasPlainRead = std::is_same_v<T, Bool> || std::is_same_v<T, UInt> || std::is_same_v<T, Int32> ||
+                                     std::is_same_v<T, Text> || std::is_same_v<T, Uri> || isEnum<T>;
+
+template <class T, class N>
+CORVANE_INLINE bool plainRead(N v, T& out) {
+    if constexpr (isEnum<T>) {
+        return enumPlainRead(v, out);
+    } else if constexpr (std::is_same_v<T, Bool>) {
+        if (!v.isBool()) return false;
+        out = v.asBool();
+        return true;
+    } else if constexpr (std::is_same_v<T, Text>) {
+        if (!v.isString()) return false;
+        out = v.asString();
+        return true;
+    } else if constexpr (std::is_same_v<T, Uri>) {
+        return plainRead(v, out.text);
+    } else {
+        if (!v.isInt64()) return false;
+        const std::int64_t i = v.asInt64();
+        if constexpr (std::is_same_v<T, UInt>) {
+            if (i < 0) return false;
+        } else {
+            if (i < INT32_MIN || i > INT32_MAX) return false;
+        }
+        out = static_cast<T>(i);
+        return true;
+    }
+}
+
 // ---- containers ---------------------------------------------------------------------------
 
 // Inside a record an absent optional is a missing member (see Record.hpp); standing alone
@@ -387,25 +425,6 @@ struct Codec<Indirect<T>> {
 template <class T>
 struct Codec<std::vector<T>> {
     static constexpr bool admitsNull = false;
-    // Elements that decode as they are read first, with nothing that can fail or lose:
-    // integers held as such and in range, and enumeration members given by their wire value.
-    static constexpr bool hasPlainItems = std::is_same_v<T, UInt> || std::is_same_v<T, Int32> || isEnum<T>;
-    template <class N>
-    CORVANE_INLINE static bool plainItem(N item, T& x) {
-        if constexpr (isEnum<T>) {
-            return enumPlainItem(item, x);
-        } else {
-            if (!item.isInt64()) return false;
-            const std::int64_t i = item.asInt64();
-            if constexpr (std::is_same_v<T, UInt>) {
-                if (i < 0) return false;
-            } else {
-                if (i < INT32_MIN || i > INT32_MAX) return false;
-            }
-            x = static_cast<T>(i);
-            return true;
-        }
-    }
     static Value encode(const std::vector<T>& xs) {
         json::Array a;
         a.reserve(xs.size());
@@ -425,14 +444,14 @@ struct Codec<std::vector<T>> {
         if (!v.isArray()) return d.failMismatch("[]", "Array", v.kind());
         out.clear();
         out.reserve(v.itemCount());
-        // Plain elements (see plainItem) are read in one pass, without a path step each; from
+        // Plain elements (see plainRead) are read in one pass, without a path step each; from
         // the first that is not, the rest of the list is decoded element by element, which
         // says where and why it fails.
         std::size_t plain = 0;
-        if constexpr (hasPlainItems) {
+        if constexpr (hasPlainRead<T>) {
             const bool all = v.forEachItem([&](N item) {
-                T x;
-                if (!plainItem(item, x)) return false;
+                T x{};
+                if (!plainRead(item, x)) return false;
                 out.push_back(std::move(x));
                 return true;
             });

@@ -118,11 +118,11 @@ void enumWrite(Writer& out, const E& e) {
     else Codec<Base<E>>::write(out, wire);
 }
 
-// A list element that names a member as it stands: an integer held as such, or a text. Other
-// elements (a custom value, an unknown one, another kind) are for enumDecode, which takes
-// these the same way.
+// A member given plainly by its wire value (see plainRead): an integer held as such, or a
+// text, that names a member. Other values (a custom value, an unknown one, another kind) are
+// for enumDecode.
 template <class E, class N>
-CORVANE_INLINE bool enumPlainItem(N v, E& out) {
+CORVANE_INLINE bool enumPlainRead(N v, E& out) {
     if constexpr (std::is_same_v<Base<E>, Text>) {
         if (!v.isString()) return false;
         const std::size_t at = textPosition<E>(v.asString());
@@ -130,14 +130,9 @@ CORVANE_INLINE bool enumPlainItem(N v, E& out) {
         out = named<E>(at);
         return true;
     } else {
-        if (!v.isInt64()) return false;
-        const std::int64_t x = v.asInt64();
-        if constexpr (std::is_same_v<Base<E>, UInt>) {
-            if (x < 0) return false;
-        } else {
-            if (x < INT32_MIN || x > INT32_MAX) return false;
-        }
-        if (auto e = lookup<E, Base<E>>(static_cast<Base<E>>(x))) {
+        Base<E> b;
+        if (!plainRead(v, b)) return false;
+        if (auto e = lookup<E, Base<E>>(b)) {
             out = std::move(*e);
             return true;
         }
