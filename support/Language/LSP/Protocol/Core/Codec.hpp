@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <compare>
 #include <map>
 #include <optional>
@@ -687,13 +688,21 @@ constexpr bool anyDeclared(F&& f) {
     } else return false;
 }
 
+// Whether key is the name of member I of record T: a comparison with a constant, made inline.
+template <class T, std::size_t I>
+CORVANE_INLINE bool isDeclaredKey(std::string_view key) {
+    constexpr std::string_view name = declaredMembers<T>[I].key;
+    return key.size() == name.size() && std::memcmp(key.data(), name.data(), name.size()) == 0;
+}
+
 // Where record T declares the member named key, or the number of its members.
 template <class T>
 CORVANE_INLINE std::size_t declaredIndex(std::string_view key) {
-    constexpr auto& members = declaredMembers<T>;
-    for (std::size_t i = 0; i < members.size(); ++i)
-        if (members[i].key == key) return i;
-    return members.size();
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        std::size_t at = sizeof...(I);
+        (void)((isDeclaredKey<T, I>(key) && (at = I, true)) || ...);
+        return at;
+    }(std::make_index_sequence<declaredMembers<T>.size()>{});
 }
 
 // Whether the members of an object show that A, a record, cannot decode it without a loss,
