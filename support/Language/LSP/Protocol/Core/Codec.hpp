@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <compare>
 #include <map>
 #include <optional>
@@ -58,6 +59,8 @@ template <class T, class N>
 CORVANE_INLINE bool recordDecodeInline(N v, T& out, Decoder& d);
 template <class E, class N>
 bool enumDecode(N v, E& out, Decoder& d);
+template <class E, class N>
+CORVANE_INLINE bool enumPlainRead(N v, E& out);
 template <class T, class N>
 bool wrapperDecode(N v, T& out, Decoder& d);
 
@@ -325,6 +328,44 @@ struct Codec<Lit<S>> {
     static std::uint64_t hash(std::uint64_t s, Lit<S>) { return hashing::chars(s, Lit<S>::text); }
 };
 
+// ---- plain values -------------------------------------------------------------------------
+
+// A value of a leaf type where it stands plainly: a boolean, an integer held as such and in
+// range, a text, an enumeration member given by its wire value. Reading it cannot fail nor
+// lose anything, so it needs no path step and no loss count. plainRead takes such a value
+// into out; for any other it says no and leaves out as it was, for the type's decoder, which
+// takes plain values the same way.
+template <class T>
+inline constexpr bool hasPlainRead = std::is_same_v<T, Bool> || std::is_same_v<T, UInt> || std::is_same_v<T, Int32> ||
+                                     std::is_same_v<T, Text> || std::is_same_v<T, Uri> || isEnum<T>;
+
+template <class T, class N>
+CORVANE_INLINE bool plainRead(N v, T& out) {
+    if constexpr (isEnum<T>) {
+        return enumPlainRead(v, out);
+    } else if constexpr (std::is_same_v<T, Bool>) {
+        if (!v.isBool()) return false;
+        out = v.asBool();
+        return true;
+    } else if constexpr (std::is_same_v<T, Text>) {
+        if (!v.isString()) return false;
+        out = v.asString();
+        return true;
+    } else if constexpr (std::is_same_v<T, Uri>) {
+        return plainRead(v, out.text);
+    } else {
+        if (!v.isInt64()) return false;
+        const std::int64_t i = v.asInt64();
+        if constexpr (std::is_same_v<T, UInt>) {
+            if (i < 0) return false;
+        } else {
+            if (i < INT32_MIN || i > INT32_MAX) return false;
+        }
+        out = static_cast<T>(i);
+        return true;
+    }
+}
+
 // ---- containers ---------------------------------------------------------------------------
 
 // Inside a record an absent optional is a missing member (see Record.hpp); standing alone
@@ -404,26 +445,26 @@ struct Codec<std::vector<T>> {
         if (!v.isArray()) return d.failMismatch("[]", "Array", v.kind());
         out.clear();
         out.reserve(v.itemCount());
-        if constexpr (std::is_same_v<T, UInt> || std::is_same_v<T, Int32>) {
-            // Integers held as such and in range (what the element decoder takes first) are
-            // read without a path step each; from the first that is not, the list is decoded
-            // again element by element, which says where and why it fails.
-            const bool plain = v.forEachItem([&](N item) {
-                if (!item.isInt64()) return false;
-                const std::int64_t x = item.asInt64();
-                if constexpr (std::is_same_v<T, UInt>) {
-                    if (x < 0) return false;
-                } else {
-                    if (x < INT32_MIN || x > INT32_MAX) return false;
-                }
-                out.push_back(static_cast<T>(x));
+        // Plain elements (see plainRead) are read in one pass, without a path step each; from
+        // the first that is not, the rest of the list is decoded element by element, which
+        // says where and why it fails.
+        std::size_t plain = 0;
+        if constexpr (hasPlainRead<T>) {
+            const bool all = v.forEachItem([&](N item) {
+                T x{};
+                if (!plainRead(item, x)) return false;
+                out.push_back(std::move(x));
                 return true;
             });
-            if (plain) return true;
-            out.clear();
+            if (all) return true;
+            plain = out.size();
         }
         std::size_t i = 0;
         return v.forEachItem([&](N item) {
+            if (i < plain) {
+                ++i;
+                return true;
+            }
             json::Enter at(d, i++);
             return Codec<T>::decode(item, out.emplace_back(), d);
         });
@@ -647,13 +688,21 @@ constexpr bool anyDeclared(F&& f) {
     } else return false;
 }
 
+// Whether key is the name of member I of record T: a comparison with a constant, made inline.
+template <class T, std::size_t I>
+CORVANE_INLINE bool isDeclaredKey(std::string_view key) {
+    constexpr std::string_view name = declaredMembers<T>[I].key;
+    return key.size() == name.size() && std::memcmp(key.data(), name.data(), name.size()) == 0;
+}
+
 // Where record T declares the member named key, or the number of its members.
 template <class T>
 CORVANE_INLINE std::size_t declaredIndex(std::string_view key) {
-    constexpr auto& members = declaredMembers<T>;
-    for (std::size_t i = 0; i < members.size(); ++i)
-        if (members[i].key == key) return i;
-    return members.size();
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        std::size_t at = sizeof...(I);
+        (void)((isDeclaredKey<T, I>(key) && (at = I, true)) || ...);
+        return at;
+    }(std::make_index_sequence<declaredMembers<T>.size()>{});
 }
 
 // Whether the members of an object show that A, a record, cannot decode it without a loss,

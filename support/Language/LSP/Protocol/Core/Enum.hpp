@@ -4,7 +4,9 @@
 // Equality, order, hash and the generic view go by declaration position; JSON by wire value.
 #pragma once
 
+#include <cstring>
 #include <optional>
+#include <utility>
 
 #include "Language/LSP/Protocol/Core/Codec.hpp"
 
@@ -57,6 +59,24 @@ inline constexpr bool contiguousWires = [] {
     }
 }();
 
+// Whether s is the wire text of member I. The text is a constant here, so the test is a
+// length comparison and a few word comparisons, made inline.
+template <class E, std::size_t I>
+CORVANE_INLINE bool isWireOf(std::string_view s) {
+    constexpr std::string_view wire = Meta<E>::members[I].wire;
+    return s.size() == wire.size() && std::memcmp(s.data(), wire.data(), wire.size()) == 0;
+}
+
+// The position of the member whose wire text is s, or the number of members.
+template <class E>
+inline std::size_t textPosition(std::string_view s) {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        std::size_t at = sizeof...(I);
+        (void)((isWireOf<E, I>(s) && (at = I, true)) || ...);
+        return at;
+    }(std::make_index_sequence<Meta<E>::members.size()>{});
+}
+
 // The named member with this wire value, if any. Text matches byte for byte.
 template <class E, class B>
 std::optional<E> lookup(const B& b) {
@@ -64,6 +84,10 @@ std::optional<E> lookup(const B& b) {
     if constexpr (contiguousWires<E>) {
         const std::uint64_t at = static_cast<std::uint64_t>(b) - static_cast<std::uint64_t>(members[0].wire);
         if (at < members.size()) return named<E>(static_cast<std::size_t>(at));
+        return std::nullopt;
+    } else if constexpr (std::is_same_v<Base<E>, Text>) {
+        const std::size_t at = textPosition<E>(b);
+        if (at < members.size()) return named<E>(at);
         return std::nullopt;
     } else {
         for (std::size_t i = 0; i < members.size(); ++i)
@@ -92,6 +116,28 @@ void enumWrite(Writer& out, const E& e) {
     const auto& wire = Meta<E>::members[position(e)].wire;
     if constexpr (std::is_same_v<Base<E>, Text>) json::writeString(out, wire);
     else Codec<Base<E>>::write(out, wire);
+}
+
+// A member given plainly by its wire value (see plainRead): an integer held as such, or a
+// text, that names a member. Other values (a custom value, an unknown one, another kind) are
+// for enumDecode.
+template <class E, class N>
+CORVANE_INLINE bool enumPlainRead(N v, E& out) {
+    if constexpr (std::is_same_v<Base<E>, Text>) {
+        if (!v.isString()) return false;
+        const std::size_t at = textPosition<E>(v.asString());
+        if (at == Meta<E>::members.size()) return false;
+        out = named<E>(at);
+        return true;
+    } else {
+        Base<E> b;
+        if (!plainRead(v, b)) return false;
+        if (auto e = lookup<E, Base<E>>(b)) {
+            out = std::move(*e);
+            return true;
+        }
+        return false;
+    }
 }
 
 // The base value is decoded first (its failure passes through unchanged); a value a closed

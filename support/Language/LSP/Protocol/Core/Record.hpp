@@ -178,6 +178,12 @@ CORVANE_INLINE std::size_t fieldIndex(std::string_view key, std::size_t& next) {
 // `unchanged` when it decoded without loss.
 template <class S, class N>
 CORVANE_INLINE bool decodeMember(std::string_view key, N member, S& slot, Decoder& d, std::size_t& unchanged) {
+    if constexpr (hasPlainRead<S>) {
+        if (plainRead(member, slot)) {
+            ++unchanged;
+            return true;
+        }
+    }
     json::Enter at(d, key);
     const std::size_t losses = d.losses;
     if (!Codec<S>::decode(member, slot, d)) return false;
