@@ -31,6 +31,12 @@ namespace corvane {
 
 namespace core {
 
+// Whether s is the text `known`: a member name or a wire text, a constant where the callers
+// below are inlined, so the test is a length comparison and a few word comparisons.
+CORVANE_INLINE bool isText(std::string_view s, std::string_view known) {
+    return s.size() == known.size() && std::memcmp(s.data(), known.data(), known.size()) == 0;
+}
+
 using json::Decoder;
 using json::Writer;
 
@@ -692,7 +698,7 @@ constexpr bool anyDeclared(F&& f) {
 template <class T, std::size_t I>
 CORVANE_INLINE bool isDeclaredKey(std::string_view key) {
     constexpr std::string_view name = declaredMembers<T>[I].key;
-    return key.size() == name.size() && std::memcmp(key.data(), name.data(), name.size()) == 0;
+    return isText(key, name);
 }
 
 // Where record T declares the member named key, or the number of its members.

@@ -4,7 +4,6 @@
 // Equality, order, hash and the generic view go by declaration position; JSON by wire value.
 #pragma once
 
-#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -59,12 +58,11 @@ inline constexpr bool contiguousWires = [] {
     }
 }();
 
-// Whether s is the wire text of member I. The text is a constant here, so the test is a
-// length comparison and a few word comparisons, made inline.
+// Whether s is the wire text of member I, a constant here.
 template <class E, std::size_t I>
 CORVANE_INLINE bool isWireOf(std::string_view s) {
     constexpr std::string_view wire = Meta<E>::members[I].wire;
-    return s.size() == wire.size() && std::memcmp(s.data(), wire.data(), wire.size()) == 0;
+    return isText(s, wire);
 }
 
 // The position of the member whose wire text is s, or the number of members.

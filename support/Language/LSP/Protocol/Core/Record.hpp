@@ -246,12 +246,11 @@ template <class T, class N>
     }
 }
 
-// Whether key is the member name of field I of T. The name is a constant here, so the test
-// is a length comparison and a few word comparisons, made inline.
+// Whether key is the member name of field I of T, a constant here.
 template <class T, std::size_t I>
 CORVANE_INLINE bool isKeyOf(std::string_view key) {
     constexpr std::string_view name = std::get<I>(Meta<T>::fields).key;
-    return key.size() == name.size() && std::memcmp(key.data(), name.data(), name.size()) == 0;
+    return isText(key, name);
 }
 
 // Calls f(std::integral_constant<std::size_t, I>) for the field I whose member name is key,
