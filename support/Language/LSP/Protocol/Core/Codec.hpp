@@ -37,6 +37,17 @@ CORVANE_INLINE bool isText(std::string_view s, std::string_view known) {
     return s.size() == known.size() && std::memcmp(s.data(), known.data(), known.size()) == 0;
 }
 
+// The first I below N for which test(std::integral_constant<std::size_t, I>{}) holds, or N:
+// a lookup among names known at compile time, each test made inline.
+template <std::size_t N, class Test>
+CORVANE_INLINE std::size_t firstIndexWhere(Test&& test) {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        std::size_t at = N;
+        (void)((test(std::integral_constant<std::size_t, I>{}) && (at = I, true)) || ...);
+        return at;
+    }(std::make_index_sequence<N>{});
+}
+
 using json::Decoder;
 using json::Writer;
 
@@ -704,11 +715,8 @@ CORVANE_INLINE bool isDeclaredKey(std::string_view key) {
 // Where record T declares the member named key, or the number of its members.
 template <class T>
 CORVANE_INLINE std::size_t declaredIndex(std::string_view key) {
-    return [&]<std::size_t... I>(std::index_sequence<I...>) {
-        std::size_t at = sizeof...(I);
-        (void)((isDeclaredKey<T, I>(key) && (at = I, true)) || ...);
-        return at;
-    }(std::make_index_sequence<declaredMembers<T>.size()>{});
+    return firstIndexWhere<declaredMembers<T>.size()>(
+        [&](auto i) __attribute__((always_inline)) { return isDeclaredKey<T, decltype(i)::value>(key); });
 }
 
 // Whether the members of an object show that A, a record, cannot decode it without a loss,

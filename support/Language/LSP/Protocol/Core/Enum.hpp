@@ -68,11 +68,8 @@ CORVANE_INLINE bool isWireOf(std::string_view s) {
 // The position of the member whose wire text is s, or the number of members.
 template <class E>
 inline std::size_t textPosition(std::string_view s) {
-    return [&]<std::size_t... I>(std::index_sequence<I...>) {
-        std::size_t at = sizeof...(I);
-        (void)((isWireOf<E, I>(s) && (at = I, true)) || ...);
-        return at;
-    }(std::make_index_sequence<Meta<E>::members.size()>{});
+    return firstIndexWhere<Meta<E>::members.size()>(
+        [&](auto i) __attribute__((always_inline)) { return isWireOf<E, decltype(i)::value>(s); });
 }
 
 // The named member with this wire value, if any. Text matches byte for byte.
