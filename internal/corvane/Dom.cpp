@@ -78,6 +78,36 @@ bool holdsMinusZero(std::string_view text) {
     return false;
 }
 
+// Copies n bytes of text to `to` and says whether a '-' directly followed by a '0' stands in
+// them (a cheap first look for -0, made while the bytes pass by anyway: when it says no, the
+// text needs no holdsMinusZero). Where the compiler has AVX2, 64 bytes a step; else a plain
+// copy that says yes, leaving the question to holdsMinusZero.
+bool copyNotingDashZero(char* to, const char* from, std::size_t n) {
+#if defined(__AVX2__)
+    const __m256i dash = _mm256_set1_epi8('-'), zero = _mm256_set1_epi8('0');
+    __m256i seen = _mm256_setzero_si256();
+    std::size_t i = 0;
+    for (; i + 65 <= n; i += 64) {  // the look one byte ahead stays inside the text
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 32));
+        const __m256i nextA = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 1));
+        const __m256i nextB = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 33));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), a);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i + 32), b);
+        seen = _mm256_or_si256(seen, _mm256_and_si256(_mm256_cmpeq_epi8(a, dash), _mm256_cmpeq_epi8(nextA, zero)));
+        seen = _mm256_or_si256(seen, _mm256_and_si256(_mm256_cmpeq_epi8(b, dash), _mm256_cmpeq_epi8(nextB, zero)));
+    }
+    std::memcpy(to + i, from + i, n - i);
+    if (!_mm256_testz_si256(seen, seen)) return true;
+    for (; i + 1 < n; ++i)
+        if (from[i] == '-' && from[i + 1] == '0') return true;
+    return false;
+#else
+    std::memcpy(to, from, n);
+    return true;
+#endif
+}
+
 // A large text's buffers are new each time it comes (they are given back after it), and on
 // many systems the first touch of a small page costs microseconds: ask for huge pages on the
 // whole pages inside [p, p + size), of which one first touch stands for 512 small ones. A
@@ -118,13 +148,14 @@ public:
     PaddedCopy& operator=(const PaddedCopy&) = delete;
     ~PaddedCopy() { discard(); }
 
-    char* copy(std::string_view text) {
+    // Copies the text; dashZero says whether a '-' directly followed by a '0' is in it.
+    char* copy(std::string_view text, bool& dashZero) {
         const std::size_t need = text.size() + simdjson::SIMDJSON_PADDING;
         if (need > capacity_) {
             discard();  // never the old and the new buffer at once
             allocate(need);
         }
-        std::memcpy(buffer_, text.data(), text.size());
+        dashZero = copyNotingDashZero(buffer_, text.data(), text.size());
         std::memset(buffer_ + text.size(), 0, simdjson::SIMDJSON_PADDING);
         return buffer_;
     }
@@ -202,7 +233,9 @@ public:
         last_ = 0;
         if (!sized_) return simdjson::MEMALLOC;
         if (text.size() > keptTextSize) prepareLarge(parser_, text.size(), depth_);
-        char* copy = padded_.copy(text);
+        bool dashZero = true;
+        char* copy = padded_.copy(text, dashZero);
+        if (!dashZero) minusZero_ = Seen::No;
         simdjson::error_code e = parser_.parse(copy, text.size(), false).error();
         // A number the tape cannot hold (beyond 64 bits or beyond a double) makes the parser
         // refuse the text: stand a placeholder the parser accepts in its place, a double of the

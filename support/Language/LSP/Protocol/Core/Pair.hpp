@@ -42,6 +42,13 @@ struct Codec<std::pair<A, B>> {
             return d.fail("parsing (,) failed, expected an Array of 2 elements, but encountered one of " +
                           std::to_string(n));
         }
+        // Two plain elements (see plainRead) are read without a path step each; otherwise
+        // both are decoded under their index, which says where and why one fails.
+        if constexpr (hasPlainRead<A> && hasPlainRead<B>) {
+            std::size_t i = 0;
+            if (v.forEachItem([&](N item) { return i++ == 0 ? plainRead(item, out.first) : plainRead(item, out.second); }))
+                return true;
+        }
         std::size_t i = 0;
         return v.forEachItem([&](N item) {
             json::Enter at(d, i);
