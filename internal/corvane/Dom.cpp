@@ -488,6 +488,8 @@ Value DomNode::toValue() const {
     return out;
 }
 
+void DomNode::buildInto(Value& out) const { build(RootPlace{&out}, static_cast<std::size_t>(-1)); }
+
 bool DomNode::buildValue(Value& out, std::size_t levels) const { return build(RootPlace{&out}, levels); }
 
 template <class Place>

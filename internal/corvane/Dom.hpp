@@ -70,6 +70,8 @@ public:
         return {reinterpret_cast<const char*>(at + sizeof length), length};
     }
     Value toValue() const;
+    // Builds this value into out, replacing what it held.
+    void buildInto(Value& out) const;
     // Builds this value into out (replacing what it held), with arrays and objects nested at
     // most `levels` deep; false when they nest deeper (out then holds part of the value).
     bool buildValue(Value& out, std::size_t levels) const;

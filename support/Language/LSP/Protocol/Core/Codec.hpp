@@ -271,7 +271,8 @@ struct Codec<Value> {
     static void write(Writer& out, const Value& x) { json::write(out, x); }
     template <class N>
     static bool decode(N v, Value& out, Decoder&) {
-        out = v.toValue();
+        if constexpr (requires { v.buildInto(out); }) v.buildInto(out);  // the document's values, built in place
+        else out = v.toValue();
         return true;
     }
     static void render(std::string& out, int prec, const Value& x) { json::showsPrec(out, prec, x); }
