@@ -490,6 +490,12 @@ Value DomNode::toValue() const {
 
 void DomNode::buildInto(Value& out) const { build(RootPlace{&out}, static_cast<std::size_t>(-1)); }
 
+void DomNode::buildInto(Object& out) const {
+    Value built;
+    buildInto(built);
+    out = std::move(*std::get_if<Object>(&built.v_));
+}
+
 bool DomNode::buildValue(Value& out, std::size_t levels) const { return build(RootPlace{&out}, levels); }
 
 template <class Place>

@@ -72,6 +72,8 @@ public:
     Value toValue() const;
     // Builds this value into out, replacing what it held.
     void buildInto(Value& out) const;
+    // The same for an object (this value must be one).
+    void buildInto(Object& out) const;
     // Builds this value into out (replacing what it held), with arrays and objects nested at
     // most `levels` deep; false when they nest deeper (out then holds part of the value).
     bool buildValue(Value& out, std::size_t levels) const;

@@ -290,7 +290,8 @@ struct Codec<JsonObject> {
     template <class N>
     static bool decode(N v, JsonObject& out, Decoder& d) {
         if (!v.isObject()) return d.failMismatch("Object", "Object", v.kind());
-        out = Value(v.toValue()).asObject();
+        if constexpr (requires { v.buildInto(out); }) v.buildInto(out);  // the document's members, built in place
+        else out = v.toValue().asObject();
         return true;
     }
     static void render(std::string& out, int prec, const JsonObject& x) { json::showsPrec(out, prec, Value(x)); }
