@@ -35,6 +35,15 @@ bool endsNumber(char c) {
     }
 }
 
+#if defined(__AVX2__)
+// For each of the 32 bytes at q, whether it is a '-' followed by a '0' (reads q[32] too).
+inline __m256i dashThenZero(const char* q) {
+    const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 1));
+    return _mm256_and_si256(_mm256_cmpeq_epi8(here, _mm256_set1_epi8('-')), _mm256_cmpeq_epi8(next, _mm256_set1_epi8('0')));
+}
+#endif
+
 // Whether "-0" stands in the text followed by its end or by a byte no number has. One pass,
 // 64 bytes at a time: a '-' followed by a '0' is looked for in all of them at once, and only
 // a block that has one is looked at byte by byte.
@@ -50,14 +59,8 @@ bool holdsMinusZero(std::string_view text) {
         return false;
     };
 #if defined(__AVX2__)
-    const __m256i dash = _mm256_set1_epi8('-'), zero = _mm256_set1_epi8('0');
-    auto pairs = [&](const char* q) {
-        const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
-        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 1));
-        return _mm256_and_si256(_mm256_cmpeq_epi8(here, dash), _mm256_cmpeq_epi8(next, zero));
-    };
     for (; i + block + 1 <= n; i += block) {
-        const __m256i found = _mm256_or_si256(pairs(p + i), pairs(p + i + 32));
+        const __m256i found = _mm256_or_si256(dashThenZero(p + i), dashThenZero(p + i + 32));
         if (!_mm256_testz_si256(found, found) && blockHolds(i)) return true;
     }
 #elif defined(__SSE2__)
@@ -84,18 +87,13 @@ bool holdsMinusZero(std::string_view text) {
 // copy that says yes, leaving the question to holdsMinusZero.
 bool copyNotingDashZero(char* to, const char* from, std::size_t n) {
 #if defined(__AVX2__)
-    const __m256i dash = _mm256_set1_epi8('-'), zero = _mm256_set1_epi8('0');
     __m256i seen = _mm256_setzero_si256();
     std::size_t i = 0;
     for (; i + 65 <= n; i += 64) {  // the look one byte ahead stays inside the text
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 32));
-        const __m256i nextA = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 1));
-        const __m256i nextB = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 33));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), a);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i + 32), b);
-        seen = _mm256_or_si256(seen, _mm256_and_si256(_mm256_cmpeq_epi8(a, dash), _mm256_cmpeq_epi8(nextA, zero)));
-        seen = _mm256_or_si256(seen, _mm256_and_si256(_mm256_cmpeq_epi8(b, dash), _mm256_cmpeq_epi8(nextB, zero)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i + 32),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 32)));
+        seen = _mm256_or_si256(seen, _mm256_or_si256(dashThenZero(from + i), dashThenZero(from + i + 32)));
     }
     std::memcpy(to + i, from + i, n - i);
     if (!_mm256_testz_si256(seen, seen)) return true;
@@ -484,10 +482,11 @@ inline bool keyBefore(std::string_view a, std::string_view b) {
 
 Value DomNode::toValue() const {
     Value out;
-    build(RootPlace{&out}, static_cast<std::size_t>(-1));  // the document bounds the nesting
+    buildInto(out);
     return out;
 }
 
+// The document bounds the nesting.
 void DomNode::buildInto(Value& out) const { build(RootPlace{&out}, static_cast<std::size_t>(-1)); }
 
 void DomNode::buildInto(Object& out) const {
