@@ -1,5 +1,6 @@
 // Decoding results and the state a decoder carries: where it is in the value (for failure
-// paths such as $.changes['file:///a.c'][3].range) and the first failure.
+// paths such as $.changes["file:///a.c"][3].range: a member name that is not an identifier is
+// written as a JSON string in brackets) and the first failure.
 #pragma once
 
 #include <cstddef>

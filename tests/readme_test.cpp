@@ -1,0 +1,120 @@
+// The README's API examples, line for line, with what the README says each one gives. The
+// expected values are the protocol's wire values and JSON texts written out by hand.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "Language/LSP/Protocol/Types.hpp"
+
+namespace {
+
+TEST(ReadmeExamples, FieldNamesAndTheirTwoExceptions) {
+    corvane::FileEvent event{._uri = corvane::Uri("file:///a.c"), ._type_ = corvane::FileChangeType_Created};
+    EXPECT_EQ(corvane::encode(event), R"({"type":1,"uri":"file:///a.c"})");
+    corvane::SemanticTokens tokens{._data_ = {0, 4, 5, 1, 0}};
+    EXPECT_EQ(corvane::encode(tokens), R"({"data":[0,4,5,1,0]})");
+}
+
+TEST(ReadmeExamples, ClosedEnumerations) {
+    corvane::DiagnosticSeverity severity = corvane::DiagnosticSeverity_Error;
+    EXPECT_EQ(corvane::toEnumBaseType(severity), corvane::UInt{1});
+    EXPECT_EQ(corvane::fromEnumBaseType<corvane::DiagnosticSeverity>(2), corvane::DiagnosticSeverity_Warning);
+    EXPECT_EQ(corvane::fromEnumBaseType<corvane::DiagnosticSeverity>(9), std::nullopt);
+    EXPECT_EQ(corvane::toEnumBaseType(corvane::MarkupKind_Markdown), "markdown");
+    EXPECT_EQ(corvane::encode(severity), "1");
+}
+
+TEST(ReadmeExamples, OpenEnumerations) {
+    corvane::CodeActionKind quickFix = corvane::fromString<corvane::CodeActionKind>("quickfix");
+    corvane::CodeActionKind move = corvane::fromString<corvane::CodeActionKind>("refactor.move");
+    EXPECT_EQ(quickFix, corvane::CodeActionKind_QuickFix);
+    EXPECT_FALSE(quickFix.isCustom());
+    EXPECT_EQ(move, corvane::CodeActionKind_Custom("refactor.move"));
+    EXPECT_TRUE(move.isCustom());
+    EXPECT_EQ(move.customValue(), "refactor.move");
+    EXPECT_EQ(corvane::encode(move), R"("refactor.move")");
+
+    // Create | Change: not a listed value, kept as it is.
+    EXPECT_EQ(corvane::fromEnumBaseType<corvane::WatchKind>(3), corvane::WatchKind_Custom(3));
+    EXPECT_EQ(corvane::fromOpenEnumBaseType<corvane::WatchKind>(4), corvane::WatchKind_Delete);
+    const auto& known = corvane::knownValues<corvane::WatchKind>();
+    EXPECT_EQ(std::vector(known.begin(), known.end()),
+              (std::vector{corvane::WatchKind_Create, corvane::WatchKind_Change, corvane::WatchKind_Delete}));
+}
+
+TEST(ReadmeExamples, WrappersHoldTheirValueInValue) {
+    corvane::ProgressToken token{corvane::Int32{7}};
+    EXPECT_TRUE(token.value.is<corvane::Int32>());
+    EXPECT_EQ(corvane::encode(token), "7");
+    EXPECT_EQ(corvane::encode(corvane::ProgressToken{corvane::Text("job-7")}), R"("job-7")");
+    corvane::ChangeAnnotationIdentifier id{"rename"};
+    EXPECT_EQ(id.value, "rename");
+}
+
+TEST(ReadmeExamples, SelectionRangeChain) {
+    corvane::SelectionRange line{._range = {{0, 0}, {0, 20}}};
+    corvane::SelectionRange word{._range = {{0, 4}, {0, 9}}, ._parent = line};
+    const corvane::SelectionRange& parent = **word._parent;
+    EXPECT_EQ(parent, line);
+    EXPECT_EQ(&word._parent->get(), &parent);
+    EXPECT_FALSE(parent._parent.has_value());
+    EXPECT_EQ(corvane::encode(word),
+              R"({"parent":{"range":{"end":{"character":20,"line":0},"start":{"character":0,"line":0}}},)"
+              R"("range":{"end":{"character":9,"line":0},"start":{"character":4,"line":0}}})");
+}
+
+TEST(ReadmeExamples, DefaultBuiltUnionHoldsItsLeftAlternative) {
+    corvane::Or<corvane::Int32, corvane::Text> id;
+    EXPECT_TRUE(id.isLeft());
+    EXPECT_EQ(id.left(), 0);
+    EXPECT_EQ(corvane::encode(corvane::ProgressToken{}), "0");
+}
+
+TEST(ReadmeExamples, ShowAndPretty) {
+    corvane::Position at{._line = 1, ._character = 2};
+    EXPECT_EQ(corvane::show(at), "Position {_line = 1, _character = 2}");
+    EXPECT_EQ(corvane::pretty(at), "{\n  \"character\": 2,\n  \"line\": 1\n}");
+}
+
+TEST(ReadmeExamples, UntypedValues) {
+    auto parsed = corvane::json::parse(R"({"b":[1,2.5],"a":null})");
+    ASSERT_TRUE(std::holds_alternative<corvane::Value>(parsed));
+    corvane::Value v = std::get<corvane::Value>(parsed);
+    EXPECT_EQ(corvane::json::write(v), R"({"a":null,"b":[1,2.5]})");
+    EXPECT_EQ(corvane::json::prettyJSON(v), "{\n  \"a\": null,\n  \"b\": [\n    1,\n    2.5\n  ]\n}");
+
+    auto broken = corvane::json::parse(R"({"a":})");
+    const auto* error = std::get_if<corvane::json::ParseError>(&broken);
+    ASSERT_NE(error, nullptr);
+    EXPECT_FALSE(error->message.empty());
+
+    corvane::JsonObject object{{"name", "x"}, {"tags", corvane::json::Array{"a", 2}}};
+    object.set("done", true);
+    corvane::Value built = object;
+    EXPECT_EQ(corvane::json::write(built), R"({"done":true,"name":"x","tags":["a",2]})");
+    const corvane::Value* name = built.asObject().find("name");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->asString(), "x");
+    EXPECT_EQ(built.asObject().find("missing"), nullptr);
+    EXPECT_EQ(built.asObject().find("tags")->asArray()[1].asNumber().asInt(), 2);
+
+    corvane::Result<corvane::Value> decoded = corvane::decode<corvane::Value>("[1, 2]");
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(*decoded, corvane::Value(corvane::json::Array{1, 2}));
+
+    // An untyped payload inside a typed message.
+    auto progress = corvane::decode<corvane::ProgressParams>(R"({"token":"t","value":{"kind":"end"}})");
+    ASSERT_TRUE(progress) << progress.failure().describe();
+    EXPECT_EQ(progress->_value.asObject().find("kind")->asString(), "end");
+}
+
+TEST(ReadmeExamples, FailurePathQuotesMemberNamesThatAreNotIdentifiers) {
+    auto edit = corvane::decode<corvane::WorkspaceEdit>(R"({"changes":{"file:///a.c":[{"newText":"x","range":{}}]}})");
+    ASSERT_FALSE(edit);
+    EXPECT_EQ(edit.failure().path, R"($.changes["file:///a.c"][0].range)");
+    EXPECT_EQ(edit.failure().describe(), R"(Error in $.changes["file:///a.c"][0].range: key "start" not found)");
+}
+
+}  // namespace
