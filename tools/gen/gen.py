@@ -214,17 +214,23 @@ def wire_literal(base, value):
     return str(value)
 
 
+def field_type(f):
+    """The C++ type of a record's field: a link to the record's own type is held through
+    Indirect, and an optional field is a std::optional."""
+    t = cpp_type(f["tree"])
+    if f.get("link"):
+        t = f"Indirect<{t}>"
+    if f.get("optional"):
+        t = f"std::optional<{t}>"
+    return t
+
+
 def record_header(e):
     name = e["name"]
     fields = e["fields"]
     body = []
     for f in fields:
-        t = cpp_type(f["tree"])
-        if f.get("link"):
-            t = f"Indirect<{t}>"
-        if f.get("optional"):
-            t = f"std::optional<{t}>"
-        body.append(f"    {t} {f['name']}{{}};")
+        body.append(f"    {field_type(f)} {f['name']}{{}};")
     struct = f"struct {name} {{\n" + "\n".join(body) + ("\n" if body else "") + "};\n"
     table = "".join(
         f'        core::Field{{"{f["name"]}", "{f["json"]}", &{name}::{f["name"]}}},\n' for f in fields)
@@ -400,15 +406,7 @@ def field_list(e):
         return ", ".join(members)
     if not e["fields"]:
         return "no fields"
-    out = []
-    for f in e["fields"]:
-        t = cpp_type(f["tree"])
-        if f.get("link"):
-            t = f"Indirect<{t}>"
-        if f.get("optional"):
-            t = f"std::optional<{t}>"
-        out.append(f"`{f['name']}`: `{t}`")
-    return ", ".join(out)
+    return ", ".join(f"`{f['name']}`: `{field_type(f)}`" for f in e["fields"])
 
 
 def type_kind(e):
