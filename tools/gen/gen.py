@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Generates one header and one source per protocol type from the schema.
 
-    tools/gen/gen.py [--out DIR]
+    tools/gen/gen.py [--out DIR] [--index FILE]
 
 Reads every schema/*.json (see schema/README.md) and writes
 DIR/Language/LSP/Protocol/Internal/Types/<Type>.hpp and .cpp, plus the umbrella header
-DIR/Language/LSP/Protocol/Types.hpp. DIR defaults to generated/. Files are rewritten only
+DIR/Language/LSP/Protocol/Types.hpp, and the type index FILE. DIR defaults to generated/,
+FILE to docs/types.md. Files are rewritten only
 when their text changes, and files of types no longer in the schema are removed.
 """
 
