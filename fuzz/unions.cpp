@@ -3,9 +3,10 @@
 //  - decoding, encoding and decoding again is a fixed point;
 //  - the JSON of a value decodes to a value with that same JSON, so when one alternative of
 //    a union reproduces every member of the input, the decoded union keeps all of them;
-//  - a union keeps at least as many of the input's members as either alternative alone;
+//  - a union keeps at least as many of the input's members (at any depth) as either
+//    alternative alone;
 //  - a union chooses, or fails, as the rule worked out from JSON says (tests/likeness.hpp):
-//    one alternative failing under a member that the other drops makes it fail;
+//    one alternative failing under a member that the other has no place for makes it fail;
 //  - an optional member given null is absent, unless its type admits null, where it is
 //    present and holds null.
 #include <cstddef>
@@ -60,14 +61,10 @@ void followsTheRule(const Value& input) {
         using A = typename T::Left;
         using B = typename T::Right;
         using reference::Choice;
-        auto alone = [&]<class X>(const Result<X>& r) -> reference::Alone {
-            if (r) return {core::Codec<X>::encode(r.value()), {}};
-            return {std::nullopt, r.failure().path};
-        };
         const Result<A> a = parseJSON<A>(input);
         const Result<B> b = parseJSON<B>(input);
         const Result<T> u = parseJSON<T>(input);
-        const Choice expected = reference::choice(input, alone(a), alone(b));
+        const Choice expected = reference::choice(input, reference::alone(a), reference::alone(b));
         const std::string detail = "input:   " + json::write(input) + "\nexpected choice " +
                                    std::to_string(static_cast<int>(expected)) + ", got " +
                                    (u ? json::write(core::Codec<T>::encode(u.value())) : u.failure().describe());

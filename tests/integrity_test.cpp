@@ -98,5 +98,59 @@ TEST(IntegrityUnion, OtherFailuresLeaveTheChoice) {
     EXPECT_EQ(encode(r.value()), R"({"documentChanges":[)" + rename + "]}");
 }
 
+// ---- a union keeps what one of its alternatives takes, changed below or not ---------------
+
+// A filter whose notebook filter holds a member it does not know, or a null read as absent,
+// is still a notebook cell filter (it keeps the notebook, less that member); an optional
+// member given null is read as absent, also where another form of the filter requires it.
+// Alone, inside a selector of registration options, and in a notebook selector.
+TEST(IntegrityUnion, KeepsAMemberChangedBelow) {
+    struct Case {
+        std::string input, written;  // a document filter, and how its choice writes it
+        bool notebook;               // a notebook cell filter, else a text document filter
+    };
+    const std::string py = R"("language":"py")";
+    const Case filters[] = {
+        {R"({"notebook":{"notebookType":"j","zz":1},)" + py + "}", R"({)" + py + R"(,"notebook":{"notebookType":"j"}})", true},
+        {R"({"notebook":{"notebookType":"j","scheme":null},)" + py + "}", R"({)" + py + R"(,"notebook":{"notebookType":"j"}})", true},
+        {R"({"notebook":{"notebookType":"j"},)" + py + "}", R"({)" + py + R"(,"notebook":{"notebookType":"j"}})", true},
+        {R"({"notebook":{"notebookType":null,"scheme":"file"},)" + py + "}", R"({)" + py + R"(,"notebook":{"scheme":"file"}})", true},
+        {R"({"notebook":"jupyter",)" + py + R"(,"zz":[1]})", R"({)" + py + R"(,"notebook":"jupyter"})", true},
+        {R"({"language":"c","scheme":null})", R"({"language":"c"})", false},
+        {R"({"language":null,"scheme":"file"})", R"({"scheme":"file"})", false},
+        {R"({"pattern":"*.c","scheme":null})", R"({"pattern":"*.c"})", false},
+    };
+    for (const Case& c : filters) {
+        SCOPED_TRACE(c.input);
+        Result<DocumentFilter> r = decodedBothWays<DocumentFilter>(c.input);
+        ASSERT_TRUE(r.ok()) << r.failure().describe();
+        EXPECT_EQ(r.value().value.isRight(), c.notebook);
+        EXPECT_EQ(encode(r.value()), c.written);
+        // The same value as the filter without what was dropped: equal, and hashed alike.
+        Result<DocumentFilter> clean = decode<DocumentFilter>(c.written);
+        ASSERT_TRUE(clean.ok()) << clean.failure().describe();
+        EXPECT_TRUE(r.value() == clean.value());
+        EXPECT_EQ(hash(r.value()), hash(clean.value()));
+
+        const std::string selector = R"({"documentSelector":[{"language":"c"},)" + c.input + "]}";
+        const std::string written = R"({"documentSelector":[{"language":"c"},)" + c.written + "]}";
+        Result<TextDocumentRegistrationOptions> text = decodedBothWays<TextDocumentRegistrationOptions>(selector);
+        ASSERT_TRUE(text.ok()) << text.failure().describe();
+        EXPECT_EQ(encode(text.value()), written);
+        Result<InlayHintRegistrationOptions> hints = decodedBothWays<InlayHintRegistrationOptions>(selector);
+        ASSERT_TRUE(hints.ok()) << hints.failure().describe();
+        EXPECT_EQ(encode(hints.value()), written);
+    }
+    // A notebook selector's filter that names its notebook as null and has cells: the form
+    // whose notebook is optional, without it.
+    const std::string cells = R"("cells":[{"language":"py"}])";
+    Result<NotebookDocumentSyncOptions> sync =
+        decodedBothWays<NotebookDocumentSyncOptions>(R"({"notebookSelector":[{)" + cells + R"(,"notebook":null}]})");
+    ASSERT_TRUE(sync.ok()) << sync.failure().describe();
+    ASSERT_EQ(sync.value()._notebookSelector.size(), 1u);
+    EXPECT_TRUE(sync.value()._notebookSelector[0].isRight());
+    EXPECT_EQ(encode(sync.value()), R"({"notebookSelector":[{)" + cells + "}]}");
+}
+
 }  // namespace
 

@@ -235,11 +235,12 @@ void checkType() {
 // ---- the union decoder's choice -------------------------------------------------------------
 //
 // A union decodes as the alternative whose JSON gives the input back; failing that, the one
-// that gives back more of the input object's members, the left one on a tie; and it fails
-// when one alternative fails under a member that the other one drops. The decoder tells
-// this from what it dropped while decoding; here each alternative is decoded on its own and
-// re-encoded, and the choice is worked out from the JSON (tests/likeness.hpp), for inputs
-// made from random values with members added, nulled and removed at some depth.
+// that gives back more of the input's members at any depth, the left one on a tie; and it
+// fails when one alternative fails under a member that the other one has no place for. The
+// decoder tells this from what it dropped and kept while decoding; here each alternative is
+// decoded on its own and re-encoded, and the choice is worked out from the JSON and the
+// field tables (tests/likeness.hpp), for inputs made from random values with members added,
+// nulled and removed at some depth.
 
 namespace {
 
@@ -258,12 +259,6 @@ Value mutate(const Value& v, Rng& r, int depth = 0) {
     return Value(json::Object::fromMembers(std::move(members)));
 }
 
-template <class X>
-reference::Alone alone(const Result<X>& r) {
-    if (r) return {core::Codec<X>::encode(r.value()), {}};
-    return {std::nullopt, r.failure().path};
-}
-
 template <class A, class B>
 void checkUnionChoice() {
     using U = Or<A, B>;
@@ -275,7 +270,7 @@ void checkUnionChoice() {
         Result<A> a = parseJSON<A>(input);
         Result<B> b = parseJSON<B>(input);
         Result<U> u = parseJSON<U>(input);
-        const Choice expected = reference::choice(input, alone(a), alone(b));
+        const Choice expected = reference::choice(input, reference::alone(a), reference::alone(b));
         Result<U> fromText = decode<U>(json::write(input));
         ASSERT_EQ(fromText.ok(), u.ok()) << json::write(input);
         if (!u.ok()) {

@@ -17,6 +17,43 @@ void writeUInt(std::string& out, std::uint64_t u) {
     out.append(buf, std::to_chars(buf, buf + sizeof buf, u).ptr);
 }
 
+namespace {
+
+// Counts the members of the values in `pending` and of everything within them, with a stack
+// of its own: an untyped value built in code may nest deeper than calls can go.
+std::size_t membersBelow(std::vector<const Value*>& pending) {
+    std::size_t n = 0;
+    auto queue = [&](const Value& item) {
+        if (item.isObject() || item.isArray()) pending.push_back(&item);
+    };
+    while (!pending.empty()) {
+        const Value& at = *pending.back();
+        pending.pop_back();
+        if (at.isObject()) {
+            n += at.asObject().size();
+            for (const auto& [key, item] : at.asObject()) queue(item);
+        } else {
+            for (const Value& item : at.asArray()) queue(item);
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
+std::size_t membersWithin(const Value& x) {
+    if (!x.isObject() && !x.isArray()) return 0;
+    std::vector<const Value*> pending{&x};
+    return membersBelow(pending);
+}
+
+std::size_t membersWithin(const JsonObject& x) {
+    std::vector<const Value*> pending;
+    for (const auto& [key, item] : x)
+        if (item.isObject() || item.isArray()) pending.push_back(&item);
+    return x.size() + membersBelow(pending);
+}
+
 void writeInt(Writer& out, std::int64_t i) {
     out.reserve(24);
     out.advance(static_cast<std::size_t>(std::to_chars(out.cursor(), out.cursor() + 24, i).ptr - out.cursor()));

@@ -263,6 +263,12 @@ struct Codec<Null> {
     static std::uint64_t hash(std::uint64_t s, Null) { return hashing::mix(s, 0); }
 };
 
+// The members of the objects in x, at any depth (x's own included): what an untyped value
+// keeps of its input (Decoder::kept). Only a union choosing between its alternatives reads
+// the count, and it decodes them quietly, so the untyped codecs count only then.
+std::size_t membersWithin(const Value& x);
+std::size_t membersWithin(const JsonObject& x);
+
 // An untyped value: any JSON, kept and written back unchanged.
 template <>
 struct Codec<Value> {
@@ -270,9 +276,10 @@ struct Codec<Value> {
     static Value encode(const Value& x) { return x; }
     static void write(Writer& out, const Value& x) { json::write(out, x); }
     template <class N>
-    static bool decode(N v, Value& out, Decoder&) {
+    static bool decode(N v, Value& out, Decoder& d) {
         if constexpr (requires { v.buildInto(out); }) v.buildInto(out);  // the document's values, built in place
         else out = v.toValue();
+        if (d.quiet) d.kept += membersWithin(out);
         return true;
     }
     static void render(std::string& out, int prec, const Value& x) { json::showsPrec(out, prec, x); }
@@ -292,6 +299,7 @@ struct Codec<JsonObject> {
         if (!v.isObject()) return d.failMismatch("Object", "Object", v.kind());
         if constexpr (requires { v.buildInto(out); }) v.buildInto(out);  // the document's members, built in place
         else out = v.toValue().asObject();
+        if (d.quiet) d.kept += membersWithin(out);
         return true;
     }
     static void render(std::string& out, int prec, const JsonObject& x) { json::showsPrec(out, prec, Value(x)); }
@@ -311,7 +319,6 @@ struct Codec<Empty> {
     static bool decode(N v, Empty&, Decoder& d) {
         if (!v.isObject()) return d.failMismatch("{}", "Object", v.kind());
         if (v.memberCount() != 0) d.lose();
-        d.kept = 0;
         return true;
     }
     static void render(std::string& out, int, Empty) { out += "{}"; }
@@ -570,18 +577,15 @@ struct Codec<std::map<K, V>> {
         if (!std::is_sorted(members.begin(), members.end(), byKey))
             std::stable_sort(members.begin(), members.end(), byKey);
         out.clear();
-        std::size_t unchanged = 0;
         for (std::size_t i = 0; i < members.size(); ++i) {
             const auto& [key, item] = members[i];
             if (i + 1 < members.size() && members[i + 1].first == key) continue;  // a later one wins
             json::Enter at(d, key);
             V decoded{};
-            const std::size_t losses = d.losses;
             if (!Codec<V>::decode(item, decoded, d)) return false;
-            unchanged += d.losses == losses;
             out.emplace_hint(out.end(), Key<K>::fromText(Text(key)), std::move(decoded));
         }
-        d.kept = unchanged;
+        d.kept += out.size();  // each entry's member (Decoder::kept); what each value keeps, its decoder counts
         return true;
     }
     static void render(std::string& out, int prec, const M& m) {
@@ -767,6 +771,20 @@ struct LeftRuledOut {
     }
 };
 
+// Whether x, decoded from an object, takes the object's member `key`: the record x is (or
+// holds, through wrappers and unions) declares it, whether the member held a value or a null
+// read as absent; a map or an untyped object takes every member. Else x dropped the member,
+// as one it does not know.
+template <class X>
+bool takesMember(const X& x, std::string_view key) {
+    if constexpr (IsOr<X>::value) return x.isLeft() ? takesMember(x.left(), key) : takesMember(x.right(), key);
+    else if constexpr (isRecord<X>) return declaredIndex<X>(key) < declaredMembers<X>.size();
+    else if constexpr (isWrapper<X>) return takesMember(x.value, key);
+    else if constexpr (requires { typename X::key_type; } || std::is_same_v<X, JsonObject> || std::is_same_v<X, Value>)
+        return true;
+    else return false;  // the empty record keeps no member (and no other type decodes from an object)
+}
+
 // Decodes one alternative speculatively: on failure the decoder's failure is left for the
 // caller to collect and the path is as it was.
 template <class T, class N>
@@ -787,12 +805,20 @@ struct Codec<Or<A, B>> {
     }
     // Both alternatives are tried. When both decode, the one that writes the input back
     // unchanged wins (an annotated edit is also a plain edit, a partial change also a whole
-    // one); if neither does, the one that keeps more of the input object's members unchanged
-    // wins, and the left one on a tie. Nothing is re-encoded to tell: the decoders count what
-    // they drop or change (Decoder::losses, Decoder::kept).
+    // one); if neither does, the one that keeps more of the input wins, the left one on a
+    // tie. What a value keeps is the number of the input's members, at any depth, that it
+    // writes back, changed below or not: a member taken with an unknown member or a null
+    // dropped inside it still counts, with all it keeps inside, while a member dropped takes
+    // everything inside it along (so a notebook cell filter whose notebook filter has a
+    // member it does not know stays a notebook cell filter instead of becoming a language
+    // filter). Nothing is re-encoded to tell: the decoders count what they drop or change
+    // and what they keep (Decoder::losses, Decoder::kept).
     // An alternative that fails because of a member (at it or below it) never loses to one
-    // that decodes only by dropping that member: the union fails with the first one's
-    // failure, so a malformed range cannot turn a partial change into a whole-document one.
+    // that does not declare that member, which decodes only by dropping it: the union fails
+    // with the first one's failure, so a malformed range cannot turn a partial change into a
+    // whole-document one. An alternative that declares the member as optional and reads its
+    // null as absent does not drop it: {"language":null,"scheme":"file"} is a scheme filter,
+    // though the language filter fails at "language".
     //
     // A kind of JSON value only one alternative decodes from is decoded by that one alone
     // (the other would fail at once, so the rule above takes whatever it gives). Where the
@@ -816,11 +842,12 @@ struct Codec<Or<A, B>> {
             if (v.isObject() && LeftRuledOut<A, B>::by(v)) {
                 const bool quiet = d.quiet;
                 d.quiet = true;
-                const std::size_t lossesBefore = d.losses;
+                const std::size_t lossesBefore = d.losses, keptBefore = d.kept;
                 const bool right = Codec<B>::decode(v, hold<1>(out), d);
                 d.quiet = quiet;
                 if (right && d.losses == lossesBefore) return true;
                 d.losses = lossesBefore;
+                d.kept = keptBefore;
             }
         }
         return decodeBoth(v, out, d);
@@ -829,10 +856,12 @@ struct Codec<Or<A, B>> {
     static bool decodeBoth(N v, U& out, Decoder& d) {
         const bool loud = !d.quiet;
         d.quiet = true;
-        const std::size_t lossesBefore = d.losses;
+        const std::size_t lossesBefore = d.losses, keptBefore = d.kept;
         const bool left = Codec<A>::decode(v, hold<0>(out), d);
-        const std::size_t leftLosses = d.losses - lossesBefore, leftKept = d.kept;
+        const std::size_t leftLosses = d.losses - lossesBefore, leftKept = d.kept - keptBefore;
         const std::optional<std::string_view> leftFailedAt = left ? std::nullopt : d.failedMember();
+        d.losses = lossesBefore;
+        d.kept = keptBefore;
         // The right alternative goes to the union's storage unless the left one decoded there.
         std::optional<B> apart;
         B* right = nullptr;
@@ -841,19 +870,19 @@ struct Codec<Or<A, B>> {
             B& slot = left ? apart.emplace() : hold<1>(out);
             if (Codec<B>::decode(v, slot, d)) right = &slot;
         }
-        const std::size_t rightLosses = d.losses - lossesBefore - leftLosses, rightKept = d.kept;
+        const std::size_t rightLosses = d.losses - lossesBefore, rightKept = d.kept - keptBefore;
         const std::optional<std::string_view> rightFailedAt =
             tryRight && !right && left ? d.failedMember() : std::nullopt;
         d.quiet = !loud;
         if (!left && !right) return loud ? failBoth(v, d) : d.fail({});
-        if (leftFailedAt && rightLosses != 0 && dropped<B>(*right, *leftFailedAt))
+        if (leftFailedAt && rightLosses != 0 && !takesMember(*right, *leftFailedAt))
             return failAs<A>(v, d, *leftFailedAt);
-        if (rightFailedAt && dropped<A>(out.left(), *rightFailedAt)) return failAs<B>(v, d, *rightFailedAt);
+        if (rightFailedAt && !takesMember(out.left(), *rightFailedAt)) return failAs<B>(v, d, *rightFailedAt);
 
-        const bool rightWins = right && (!left || rightLosses == 0 || (v.isObject() && rightKept > leftKept));
-        // The enclosing decoders see what the chosen alternative lost, and only that.
+        const bool rightWins = right && (!left || rightLosses == 0 || rightKept > leftKept);
+        // The enclosing decoders see what the chosen alternative lost and kept, and only that.
         d.losses = lossesBefore + (rightWins ? rightLosses : leftLosses);
-        d.kept = rightWins ? rightKept : leftKept;
+        d.kept = keptBefore + (rightWins ? rightKept : leftKept);
         if (rightWins && left) out.v_.template emplace<1>(std::move(*apart));
         return true;
     }
@@ -881,14 +910,6 @@ struct Codec<Or<A, B>> {
     }
 
 private:
-    // Whether a decoded alternative left out a member of its input (which it did not take,
-    // or took as absent). Asked only when another alternative failed at that member and
-    // this one lost something, so the re-encoding is rare.
-    template <class X>
-    static bool dropped(const X& x, std::string_view key) {
-        const Value written = Codec<X>::encode(x);
-        return !written.isObject() || written.asObject().find(key) == nullptr;
-    }
     // Fails as alternative X failed, at member `key` or below: described by decoding it
     // again when loud.
     template <class X, class N>

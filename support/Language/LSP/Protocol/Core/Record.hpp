@@ -174,21 +174,16 @@ CORVANE_INLINE std::size_t fieldIndex(std::string_view key, std::size_t& next) {
 
 // Decodes one field from its member (if the object has one). A required member must be
 // there; an optional one may be missing, and may be null unless its type admits null (then
-// null is a value of its own, so "present and null" round trips). Counts the field in
-// `unchanged` when it decoded without loss.
+// null is a value of its own, so "present and null" round trips). Counts the member in
+// `taken` (see Decoder::kept); what its value keeps below, its decoder counts.
 template <class S, class N>
-CORVANE_INLINE bool decodeMember(std::string_view key, N member, S& slot, Decoder& d, std::size_t& unchanged) {
+CORVANE_INLINE bool decodeMember(std::string_view key, N member, S& slot, Decoder& d, std::size_t& taken) {
+    ++taken;
     if constexpr (hasPlainRead<S>) {
-        if (plainRead(member, slot)) {
-            ++unchanged;
-            return true;
-        }
+        if (plainRead(member, slot)) return true;
     }
     json::Enter at(d, key);
-    const std::size_t losses = d.losses;
-    if (!Codec<S>::decode(member, slot, d)) return false;
-    unchanged += d.losses == losses;
-    return true;
+    return Codec<S>::decode(member, slot, d);
 }
 
 [[gnu::noinline]] inline bool failMissing(std::string_view key, Decoder& d) {
@@ -200,7 +195,7 @@ CORVANE_INLINE bool decodeMember(std::string_view key, N member, S& slot, Decode
 }
 
 template <class T, class Field, class N>
-CORVANE_INLINE bool readField(const Field& field, const std::optional<N>& member, T& out, Decoder& d, std::size_t& unchanged) {
+CORVANE_INLINE bool readField(const Field& field, const std::optional<N>& member, T& out, Decoder& d, std::size_t& taken) {
     using F = typename Field::Type;
     if constexpr (IsOptional<F>::value) {
         auto& slot = out.*field.member;
@@ -213,10 +208,10 @@ CORVANE_INLINE bool readField(const Field& field, const std::optional<N>& member
             d.lose();  // the member is not written back
             return true;
         }
-        return decodeMember(field.key, *member, slot.emplace(), d, unchanged);
+        return decodeMember(field.key, *member, slot.emplace(), d, taken);
     } else {
         if (!member) return failMissing(field.key, d);
-        return decodeMember(field.key, *member, out.*field.member, d, unchanged);
+        return decodeMember(field.key, *member, out.*field.member, d, taken);
     }
 }
 
@@ -225,7 +220,7 @@ CORVANE_INLINE bool readField(const Field& field, const std::optional<N>& member
 // failure reported is that of the first field that fails.
 // A chain's link is not read: its member is handed back in `link`, for chainDecode.
 template <class T, class N>
-[[gnu::noinline]] bool readFieldsInDeclarationOrder(N v, T& out, Decoder& d, std::size_t& unchanged, std::optional<N>* link = nullptr) {
+[[gnu::noinline]] bool readFieldsInDeclarationOrder(N v, T& out, Decoder& d, std::size_t& taken, std::optional<N>* link = nullptr) {
     std::array<std::optional<N>, fieldCount<T>> members{};
     std::size_t next = 0;
     v.forEachMember([&](std::string_view key, N member) {
@@ -237,11 +232,11 @@ template <class T, class N>
     if constexpr (isChain<T>) {
         *link = members[linkIndex<T>];
         return [&]<std::size_t... I>(std::index_sequence<I...>) {
-            return (readField(std::get<I>(Meta<T>::fields), members[I], out, d, unchanged) && ...);
+            return (readField(std::get<I>(Meta<T>::fields), members[I], out, d, taken) && ...);
         }(std::make_index_sequence<linkIndex<T>>{});
     } else {
         return [&]<std::size_t... I>(std::index_sequence<I...>) {
-            return (readField(std::get<I>(Meta<T>::fields), members[I], out, d, unchanged) && ...);
+            return (readField(std::get<I>(Meta<T>::fields), members[I], out, d, taken) && ...);
         }(std::make_index_sequence<fieldCount<T>>{});
     }
 }
@@ -271,7 +266,7 @@ CORVANE_INLINE bool withFieldOf(std::string_view key, F&& f) {
 // gives unless a key repeats or a member fails to decode; then it stops and says so (retry),
 // and the plain reading decides.
 template <class T, class N>
-CORVANE_INLINE bool readFieldsInMemberOrder(N v, T& out, Decoder& d, std::size_t& unchanged, bool& retry,
+CORVANE_INLINE bool readFieldsInMemberOrder(N v, T& out, Decoder& d, std::size_t& taken, bool& retry,
                                             std::optional<N>* link = nullptr) {
     std::array<bool, fieldCount<T>> seen{};
     const bool ok = v.forEachMember([&](std::string_view key, N member) {
@@ -288,7 +283,7 @@ CORVANE_INLINE bool readFieldsInMemberOrder(N v, T& out, Decoder& d, std::size_t
                     return;
                 }
             }
-            read = readField(std::get<I>(Meta<T>::fields), std::optional<N>(member), out, d, unchanged);
+            read = readField(std::get<I>(Meta<T>::fields), std::optional<N>(member), out, d, taken);
         });
         if (!known) d.lose();
         if (!read) retry = true;
@@ -296,7 +291,7 @@ CORVANE_INLINE bool readFieldsInMemberOrder(N v, T& out, Decoder& d, std::size_t
     });
     constexpr std::size_t read = isChain<T> ? linkIndex<T> : fieldCount<T>;
     return ok && [&]<std::size_t... I>(std::index_sequence<I...>) {
-        return ((seen[I] || readField(std::get<I>(Meta<T>::fields), std::optional<N>(), out, d, unchanged)) && ...);
+        return ((seen[I] || readField(std::get<I>(Meta<T>::fields), std::optional<N>(), out, d, taken)) && ...);
     }(std::make_index_sequence<read>{});
 }
 
@@ -307,16 +302,17 @@ CORVANE_INLINE bool recordDecodeInline(N v, T& out, Decoder& d) {
         return chainDecode(v, out, d);
     } else {
         if (!v.isObject()) return d.failMismatch(Meta<T>::name, "Object", v.kind());
-        const std::size_t losses = d.losses;
-        std::size_t unchanged = 0;
+        const std::size_t losses = d.losses, kept = d.kept;
+        std::size_t taken = 0;
         bool retry = false;
-        bool ok = readFieldsInMemberOrder(v, out, d, unchanged, retry);
+        bool ok = readFieldsInMemberOrder(v, out, d, taken, retry);
         if (retry) {
             d.losses = losses;
-            unchanged = 0;
-            ok = readFieldsInDeclarationOrder(v, out, d, unchanged);
+            d.kept = kept;
+            taken = 0;
+            ok = readFieldsInDeclarationOrder(v, out, d, taken);
         }
-        d.kept = unchanged;
+        d.kept += taken;
         return ok;
     }
 }
@@ -495,45 +491,35 @@ template <class T, class N>
 bool chainDecode(N v, T& out, Decoder& d) {
     ChainPath path;
     T* at = &out;
-    std::size_t topUnchanged = 0, lossesBeforeLink = 0;
-    bool topLinked = false;
-    for (std::size_t level = 0;; ++level) {
+    for (;;) {
         if (!v.isObject()) return d.failMismatch(Meta<T>::name, "Object", v.kind());
         // One level as recordDecode reads a record, leaving the link for after its fields.
-        const std::size_t losses = d.losses;
-        std::size_t unchanged = 0;
+        const std::size_t losses = d.losses, kept = d.kept;
+        std::size_t taken = 0;
         bool retry = false;
         std::optional<N> link;
-        bool ok = readFieldsInMemberOrder(v, *at, d, unchanged, retry, &link);
+        bool ok = readFieldsInMemberOrder(v, *at, d, taken, retry, &link);
         if (retry) {
             d.losses = losses;
-            unchanged = 0;
+            d.kept = kept;
+            taken = 0;
             link.reset();
-            ok = readFieldsInDeclarationOrder(v, *at, d, unchanged, &link);
+            ok = readFieldsInDeclarationOrder(v, *at, d, taken, &link);
         }
-        if (level == 0) topUnchanged = unchanged;
-        if (!ok) {
-            d.kept = unchanged;
-            return false;
-        }
+        d.kept += taken;
+        if (!ok) return false;
         auto& slot = linkOf(*at);
         if (!link || link->isNull()) {
             // As readField takes an optional member: missing, or null (dropped: a loss).
             if (link) d.lose();
             slot.reset();
-            break;
+            return true;
         }
-        if (level == 0) {
-            topLinked = true;
-            lossesBeforeLink = d.losses;
-        }
+        ++d.kept;  // the link's member; the level below counts what it keeps
         path.steps.emplace_back(d, linkField<T>.key);
         at = &*slot.emplace();
         v = *link;
     }
-    // What the first level kept unchanged, its link included when nothing below was lost.
-    d.kept = topUnchanged + (topLinked && d.losses == lossesBeforeLink ? 1 : 0);
-    return true;
 }
 
 template <class T>

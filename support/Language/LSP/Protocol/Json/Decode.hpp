@@ -143,9 +143,12 @@ public:
 
     // What the union decoder needs to choose between two alternatives that both decode:
     // whether a decoded value writes its input back unchanged, and if not, how much of it.
-    // `losses` counts what decoding dropped or changed (a member no field takes, a null
-    // optional member, a float that does not hold the number exactly); `kept` is the number
-    // of members of the object decoded last that came through unchanged.
+    // Both are running counts over everything decoded so far (a union takes back what an
+    // alternative it did not choose added). `losses` counts what decoding dropped or changed
+    // (a member no field takes, a null optional member read as absent, a float that does not
+    // hold the number exactly); `kept` counts the input's members, at any depth, that the
+    // value writes back, changed below or not (a member a field takes, a map entry, each
+    // member inside an untyped value).
     std::size_t losses = 0;
     std::size_t kept = 0;
     void lose() { ++losses; }
