@@ -62,5 +62,6 @@
         return json::prettyJSON(core::Codec<std::vector<T>>::encode(xs));                                \
     }
 
-#define CORVANE_DEFINE_EQUALITY(T, shape) \
-    bool operator==(const T& a, const T& b) { return core::shape##Equal(a, b); }
+#define CORVANE_DEFINE_EQUALITY(T, shape)                                        \
+    bool operator==(const T& a, const T& b) { return core::shape##Equal(a, b); } \
+    std::strong_ordering operator<=>(const T& a, const T& b) { return core::shape##Order(a, b); }

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "corvane/FromChars.hpp"
+
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
@@ -313,7 +315,7 @@ private:
     static bool beyondTape(std::string_view number, bool integer) {
         if (integer) return number.size() - (number[0] == '-') > 18;
         double d = 0;
-        const auto r = std::from_chars(number.data(), number.data() + number.size(), d);
+        const auto r = json::fromChars(number.data(), number.data() + number.size(), d);
         return r.ec != std::errc() || !std::isfinite(d);
     }
 

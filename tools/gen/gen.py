@@ -234,7 +234,8 @@ def record_header(e):
         body.append(f"    {field_type(f)} {f['name']}{{}};")
     struct = f"struct {name} {{\n" + "\n".join(body) + ("\n" if body else "") + "};\n"
     table = "".join(
-        f'        core::Field{{"{f["name"]}", "{f["json"]}", &{name}::{f["name"]}}},\n' for f in fields)
+        f'\n        core::Field{{"{f["name"]}", "{f["json"]}", &{name}::{f["name"]}}}' + ("," if i + 1 < len(fields) else "")
+        for i, f in enumerate(fields))
     # The JSON facility writes members sorted by name (bytes); precomputed here.
     order = sorted(range(len(fields)), key=lambda i: fields[i]["json"].encode("utf-8"))
     order_text = ", ".join(str(i) for i in order)
@@ -243,7 +244,7 @@ def record_header(e):
         f"struct Meta<{name}> {{\n"
         f"    static constexpr core::Shape shape = core::Shape::Record;\n"
         f'    static constexpr std::string_view name = "{name}";\n'
-        f"    static constexpr std::tuple fields{{\n{table}    }};\n"
+        f"    static constexpr auto fields = core::fields({table});\n"
         f"    // The fields in the order their members are written: sorted by member name.\n"
         f"    static constexpr std::array<std::size_t, {len(fields)}> keyOrder{{{order_text}}};\n"
         f"}};\n")

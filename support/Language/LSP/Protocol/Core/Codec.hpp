@@ -85,7 +85,7 @@ bool wrapperDecode(N v, T& out, Decoder& d);
 template <class T>
 inline constexpr bool decodedInline = [] {
     if constexpr (Meta<T>::shape != Shape::Record) return false;
-    else return std::tuple_size_v<std::remove_const_t<decltype(Meta<T>::fields)>> <= 2 && !isChain<T>;
+    else return decltype(Meta<T>::fields)::size <= 2 && !isChain<T>;
 }();
 
 template <class T>
@@ -692,12 +692,11 @@ struct DeclaredMember {
 };
 
 template <class T>
-inline constexpr auto declaredMembers = std::apply(
+inline constexpr auto declaredMembers = Meta<T>::fields.apply(
     [](const auto&... field) {
         return std::array<DeclaredMember, sizeof...(field)>{
             DeclaredMember{field.key, literalText<typename std::remove_cvref_t<decltype(field)>::Type>}...};
-    },
-    Meta<T>::fields);
+    });
 
 // Whether f holds for a member some record among T's alternatives (T itself if it is a
 // record) declares.

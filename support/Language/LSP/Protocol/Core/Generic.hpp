@@ -18,7 +18,7 @@ namespace corvane::core {
 template <class T, std::size_t Lo, std::size_t Hi>
 auto fieldTree(const T& x) {
     if constexpr (Hi - Lo == 0) return std::monostate{};
-    else if constexpr (Hi - Lo == 1) return x.*std::get<Lo>(Meta<T>::fields).member;
+    else if constexpr (Hi - Lo == 1) return x.*fieldAt<Lo>(Meta<T>::fields).member;
     else {
         constexpr std::size_t mid = Lo + (Hi - Lo) / 2;
         return std::pair{fieldTree<T, Lo, mid>(x), fieldTree<T, mid, Hi>(x)};
@@ -28,7 +28,7 @@ auto fieldTree(const T& x) {
 template <class T, std::size_t Lo, std::size_t Hi, class Tree>
 void fillFields(T& x, Tree&& tree) {
     if constexpr (Hi - Lo == 1) {
-        x.*std::get<Lo>(Meta<T>::fields).member = std::forward<Tree>(tree);
+        x.*fieldAt<Lo>(Meta<T>::fields).member = std::forward<Tree>(tree);
     } else if constexpr (Hi - Lo > 1) {
         constexpr std::size_t mid = Lo + (Hi - Lo) / 2;
         fillFields<T, Lo, mid>(x, std::forward<Tree>(tree).first);

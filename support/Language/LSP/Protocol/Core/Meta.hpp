@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <tuple>
 #include <type_traits>
+#include <utility>
 
 #include "Language/LSP/Protocol/Types/Common.hpp"
 
@@ -32,6 +32,40 @@ struct Field {
 };
 template <class C, class T>
 Field(std::string_view, std::string_view, T C::*) -> Field<C, T>;
+
+// A record's field table: its fields in declaration order, each reached by position at
+// compile time. A plain aggregate and not a std::tuple: a tuple's constrained constructors
+// cost every file that includes a record's header far more than the record itself.
+template <std::size_t I, class F>
+struct FieldSlot {
+    F field;
+};
+template <class Positions, class... F>
+struct FieldTableOf;
+template <std::size_t... I, class... F>
+struct FieldTableOf<std::index_sequence<I...>, F...> : FieldSlot<I, F>... {
+    static constexpr std::size_t size = sizeof...(F);
+    // f(field0, field1, ...)
+    template <class G>
+    constexpr decltype(auto) apply(G&& f) const {
+        return f(static_cast<const FieldSlot<I, F>&>(*this).field...);
+    }
+};
+template <class... F>
+using FieldTable = FieldTableOf<std::index_sequence_for<F...>, F...>;
+
+template <class... F>
+constexpr FieldTable<F...> fields(F... f) {
+    return {{f}...};
+}
+
+// Field I of a table.
+template <std::size_t I, class F>
+constexpr const F& fieldAt(const FieldSlot<I, F>& slot) {
+    return slot.field;
+}
+template <std::size_t I, class Table>
+using FieldAt = std::remove_cvref_t<decltype(fieldAt<I>(std::declval<const Table&>()))>;
 
 // How an enumeration's base type is held in a constant table.
 template <class B>

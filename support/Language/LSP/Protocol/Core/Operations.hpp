@@ -40,6 +40,8 @@
     std::string pretty(const T& x);                                                    \
     std::string prettyList(const std::vector<T>& xs);
 
+// Both are defined with the type's other operations: an inline body here would resolve a
+// call among every type's overloads in every file that includes the types.
 #define CORVANE_DECLARE_EQUALITY(T)                                                    \
     bool operator==(const T& a, const T& b);                                           \
-    inline std::strong_ordering operator<=>(const T& a, const T& b) { return compare(a, b); }
+    std::strong_ordering operator<=>(const T& a, const T& b);

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <deque>
 #include <optional>
-#include <tuple>
 #include <utility>
 
 #include "Language/LSP/Protocol/Core/Codec.hpp"
@@ -19,7 +18,7 @@ template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 
 template <class T>
-inline constexpr std::size_t fieldCount = std::tuple_size_v<std::remove_const_t<decltype(Meta<T>::fields)>>;
+inline constexpr std::size_t fieldCount = decltype(Meta<T>::fields)::size;
 
 // The operations of a chain, a record whose last field holds another of its own type (see
 // Types/Indirect.hpp); the record operations below hand chains to them.
@@ -41,14 +40,14 @@ std::uint64_t chainHash(std::uint64_t s, const T& x);
 // Calls f on each field in declaration order.
 template <class T, class F>
 void forEachField(F&& f) {
-    std::apply([&](const auto&... field) { (f(field), ...); }, Meta<T>::fields);
+    Meta<T>::fields.apply([&](const auto&... field) { (f(field), ...); });
 }
 
 // Calls f on each field in JSON member-name order.
 template <class T, class F>
 void forEachFieldByKey(F&& f) {
     [&]<std::size_t... I>(std::index_sequence<I...>) {
-        (f(std::get<Meta<T>::keyOrder[I]>(Meta<T>::fields)), ...);
+        (f(fieldAt<Meta<T>::keyOrder[I]>(Meta<T>::fields)), ...);
     }(std::make_index_sequence<fieldCount<T>>{});
 }
 
@@ -79,7 +78,7 @@ Value recordToJSON(const T& x) {
 // The fields' JSON member names in declaration order.
 template <class T>
 inline constexpr auto fieldKeys = []<std::size_t... I>(std::index_sequence<I...>) {
-    return std::array<std::string_view, fieldCount<T>>{std::get<I>(Meta<T>::fields).key...};
+    return std::array<std::string_view, fieldCount<T>>{fieldAt<I>(Meta<T>::fields).key...};
 }(std::make_index_sequence<fieldCount<T>>{});
 
 // A member name as written, with the comma before it: ,"name": (plain identifiers, so no
@@ -108,12 +107,12 @@ constexpr QuotedKey quoted(std::string_view key) {
 }
 
 template <class T, std::size_t F>
-inline constexpr QuotedKey quotedKey = quoted(std::get<F>(Meta<T>::fields).key);
+inline constexpr QuotedKey quotedKey = quoted(fieldAt<F>(Meta<T>::fields).key);
 
 // Writes field F of x, if it is there, as a member of the object being written.
 template <class T, std::size_t F>
 void writeMember(Writer& out, const T& x, bool& first) {
-    constexpr auto& field = std::get<F>(Meta<T>::fields);
+    constexpr auto& field = fieldAt<F>(Meta<T>::fields);
     using Type = typename std::remove_cvref_t<decltype(field)>::Type;
     const Type& v = x.*field.member;
     auto member = [&](const auto& codec, const auto& value) {
@@ -232,11 +231,11 @@ template <class T, class N>
     if constexpr (isChain<T>) {
         *link = members[linkIndex<T>];
         return [&]<std::size_t... I>(std::index_sequence<I...>) {
-            return (readField(std::get<I>(Meta<T>::fields), members[I], out, d, taken) && ...);
+            return (readField(fieldAt<I>(Meta<T>::fields), members[I], out, d, taken) && ...);
         }(std::make_index_sequence<linkIndex<T>>{});
     } else {
         return [&]<std::size_t... I>(std::index_sequence<I...>) {
-            return (readField(std::get<I>(Meta<T>::fields), members[I], out, d, taken) && ...);
+            return (readField(fieldAt<I>(Meta<T>::fields), members[I], out, d, taken) && ...);
         }(std::make_index_sequence<fieldCount<T>>{});
     }
 }
@@ -244,7 +243,7 @@ template <class T, class N>
 // Whether key is the member name of field I of T, a constant here.
 template <class T, std::size_t I>
 CORVANE_INLINE bool isKeyOf(std::string_view key) {
-    constexpr std::string_view name = std::get<I>(Meta<T>::fields).key;
+    constexpr std::string_view name = fieldAt<I>(Meta<T>::fields).key;
     return isText(key, name);
 }
 
@@ -283,7 +282,7 @@ CORVANE_INLINE bool readFieldsInMemberOrder(N v, T& out, Decoder& d, std::size_t
                     return;
                 }
             }
-            read = readField(std::get<I>(Meta<T>::fields), std::optional<N>(member), out, d, taken);
+            read = readField(fieldAt<I>(Meta<T>::fields), std::optional<N>(member), out, d, taken);
         });
         if (!known) d.lose();
         if (!read) retry = true;
@@ -291,7 +290,7 @@ CORVANE_INLINE bool readFieldsInMemberOrder(N v, T& out, Decoder& d, std::size_t
     });
     constexpr std::size_t read = isChain<T> ? linkIndex<T> : fieldCount<T>;
     return ok && [&]<std::size_t... I>(std::index_sequence<I...>) {
-        return ((seen[I] || readField(std::get<I>(Meta<T>::fields), std::optional<N>(), out, d, taken)) && ...);
+        return ((seen[I] || readField(fieldAt<I>(Meta<T>::fields), std::optional<N>(), out, d, taken)) && ...);
     }(std::make_index_sequence<read>{});
 }
 
@@ -351,11 +350,10 @@ bool recordEqual(const T& a, const T& b) {
     if constexpr (isChain<T>) {
         return chainEqual(a, b);
     } else {
-        return std::apply(
+        return Meta<T>::fields.apply(
             [&](const auto&... field) {
                 return (Codec<typename std::remove_cvref_t<decltype(field)>::Type>::equal(a.*field.member, b.*field.member) && ...);
-            },
-            Meta<T>::fields);
+            });
     }
 }
 
@@ -365,14 +363,13 @@ std::strong_ordering recordOrder(const T& a, const T& b) {
         return chainOrder(a, b);
     } else {
         std::strong_ordering result = std::strong_ordering::equal;
-        std::apply(
+        Meta<T>::fields.apply(
             [&](const auto&... field) {
                 // Stops at the first field that differs.
                 (void)(((result = Codec<typename std::remove_cvref_t<decltype(field)>::Type>::order(a.*field.member,
                                                                                                      b.*field.member)) == 0) &&
                        ...);
-            },
-            Meta<T>::fields);
+            });
         return result;
     }
 }
@@ -403,12 +400,12 @@ std::uint64_t recordHash(std::uint64_t s, const T& x) {
 template <class T, class F>
 bool levelFieldsWhile(F&& f) {
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
-        return (f(std::get<I>(Meta<T>::fields)) && ...);
+        return (f(fieldAt<I>(Meta<T>::fields)) && ...);
     }(std::make_index_sequence<linkIndex<T>>{});
 }
 
 template <class T>
-inline constexpr auto& linkField = std::get<linkIndex<T>>(Meta<T>::fields);
+inline constexpr auto& linkField = fieldAt<linkIndex<T>>(Meta<T>::fields);
 
 // Where the link's member comes among the members as written (sorted by name).
 template <class T>

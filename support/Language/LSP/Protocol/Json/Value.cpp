@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "Language/LSP/Protocol/Hashing.hpp"
+#include "corvane/FromChars.hpp"
 #include "corvane/Nesting.hpp"
 
 namespace corvane::json {
@@ -142,7 +143,7 @@ Number Number::fromText(std::string_view text) {
     // The common case: a double holds the number and writes it back as its shortest text.
     // (Between 2^53 and 2^64 a whole number may fit 64 bits exactly where the double does not.)
     if (fewDigits(text)) {
-        const auto r = std::from_chars(text.data(), text.data() + text.size(), d);
+        const auto r = fromChars(text.data(), text.data() + text.size(), d);
         if (r.ec == std::errc() && std::isnormal(d) &&
             (std::fabs(d) < 9007199254740992.0 || std::fabs(d) > 18446744073709551616.0))
             return Number(d);
@@ -166,7 +167,7 @@ Number Number::fromText(std::string_view text) {
     }
     // A double whose shortest text is this very number.
     if (small && e > -400 && e < 400) {
-        const auto r = std::from_chars(text.data(), text.data() + text.size(), d);
+        const auto r = fromChars(text.data(), text.data() + text.size(), d);
         if (r.ec == std::errc() && std::isfinite(d) && d != 0) {
             const Decimal back = decimalOf(Number(d));
             if (back.digits == x.digits && back.exponent == x.exponent) return Number(d);

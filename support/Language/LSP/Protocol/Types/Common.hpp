@@ -41,7 +41,8 @@ struct Uri {
     explicit Uri(Text t) : text(std::move(t)) {}
     const Text& getUri() const { return text; }
     friend bool operator==(const Uri&, const Uri&) = default;
-    friend std::strong_ordering operator<=>(const Uri& a, const Uri& b) { return a.text <=> b.text; }
+    // Byte order, as std::string's compare (spelled out: not every standard library has <=> for strings).
+    friend std::strong_ordering operator<=>(const Uri& a, const Uri& b) { return a.text.compare(b.text) <=> 0; }
 };
 
 // The tags that say which side of a union a value goes to: Or<A, B> u = InL(a);

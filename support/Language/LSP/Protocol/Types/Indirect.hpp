@@ -15,7 +15,6 @@
 
 #include <cstddef>
 #include <optional>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -38,15 +37,15 @@ constexpr std::size_t findLink() {
     using Fields = std::remove_const_t<decltype(Meta<T>::fields)>;
     return []<std::size_t... I>(std::index_sequence<I...>) {
         std::size_t at = sizeof...(I);
-        ((isLinkOf<T, typename std::tuple_element_t<I, Fields>::Type> && at == sizeof...(I) ? (void)(at = I) : (void)0),
+        ((isLinkOf<T, typename FieldAt<I, Fields>::Type> && at == sizeof...(I) ? (void)(at = I) : (void)0),
          ...);
         return at;
-    }(std::make_index_sequence<std::tuple_size_v<Fields>>{});
+    }(std::make_index_sequence<Fields::size>{});
 }
 
 template <class T>
 constexpr bool linked() {
-    if constexpr (requires { Meta<T>::fields; }) return findLink<T>() < std::tuple_size_v<std::remove_const_t<decltype(Meta<T>::fields)>>;
+    if constexpr (requires { Meta<T>::fields; }) return findLink<T>() < decltype(Meta<T>::fields)::size;
     else return false;
 }
 
@@ -59,9 +58,9 @@ inline constexpr std::size_t linkIndex = findLink<T>();
 
 // The link of a level of a chain.
 template <class T>
-std::optional<Indirect<T>>& linkOf(T& x) { return x.*std::get<linkIndex<T>>(Meta<T>::fields).member; }
+std::optional<Indirect<T>>& linkOf(T& x) { return x.*fieldAt<linkIndex<T>>(Meta<T>::fields).member; }
 template <class T>
-const std::optional<Indirect<T>>& linkOf(const T& x) { return x.*std::get<linkIndex<T>>(Meta<T>::fields).member; }
+const std::optional<Indirect<T>>& linkOf(const T& x) { return x.*fieldAt<linkIndex<T>>(Meta<T>::fields).member; }
 
 // The next level of a chain, or null at its end (a moved-from link ends it too).
 template <class T>
@@ -132,7 +131,7 @@ private:
     // A copy of one level of a chain, without the levels below it.
     static T level(const T& x) {
         T out{};
-        std::apply([&](const auto&... field) { (assign(out, x, field), ...); }, Meta<T>::fields);
+        Meta<T>::fields.apply([&](const auto&... field) { (assign(out, x, field), ...); });
         return out;
     }
     template <class Field>

@@ -20,11 +20,10 @@ template <>
 struct Meta<CodeActionContext> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "CodeActionContext";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_diagnostics", "diagnostics", &CodeActionContext::_diagnostics},
         core::Field{"_only", "only", &CodeActionContext::_only},
-        core::Field{"_triggerKind", "triggerKind", &CodeActionContext::_triggerKind},
-    };
+        core::Field{"_triggerKind", "triggerKind", &CodeActionContext::_triggerKind});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{0, 1, 2};
 };

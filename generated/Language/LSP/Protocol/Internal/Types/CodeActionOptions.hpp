@@ -18,11 +18,10 @@ template <>
 struct Meta<CodeActionOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "CodeActionOptions";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_workDoneProgress", "workDoneProgress", &CodeActionOptions::_workDoneProgress},
         core::Field{"_codeActionKinds", "codeActionKinds", &CodeActionOptions::_codeActionKinds},
-        core::Field{"_resolveProvider", "resolveProvider", &CodeActionOptions::_resolveProvider},
-    };
+        core::Field{"_resolveProvider", "resolveProvider", &CodeActionOptions::_resolveProvider});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{1, 2, 0};
 };

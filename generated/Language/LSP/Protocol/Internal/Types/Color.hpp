@@ -18,12 +18,11 @@ template <>
 struct Meta<Color> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "Color";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_red", "red", &Color::_red},
         core::Field{"_green", "green", &Color::_green},
         core::Field{"_blue", "blue", &Color::_blue},
-        core::Field{"_alpha", "alpha", &Color::_alpha},
-    };
+        core::Field{"_alpha", "alpha", &Color::_alpha});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{3, 2, 1, 0};
 };

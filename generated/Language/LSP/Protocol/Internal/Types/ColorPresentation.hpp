@@ -18,11 +18,10 @@ template <>
 struct Meta<ColorPresentation> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ColorPresentation";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_label", "label", &ColorPresentation::_label},
         core::Field{"_textEdit", "textEdit", &ColorPresentation::_textEdit},
-        core::Field{"_additionalTextEdits", "additionalTextEdits", &ColorPresentation::_additionalTextEdits},
-    };
+        core::Field{"_additionalTextEdits", "additionalTextEdits", &ColorPresentation::_additionalTextEdits});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{2, 0, 1};
 };

@@ -16,10 +16,9 @@ template <>
 struct Meta<ConfigurationItem> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ConfigurationItem";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_scopeUri", "scopeUri", &ConfigurationItem::_scopeUri},
-        core::Field{"_section", "section", &ConfigurationItem::_section},
-    };
+        core::Field{"_section", "section", &ConfigurationItem::_section});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

@@ -20,12 +20,11 @@ template <>
 struct Meta<CreateFile> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "CreateFile";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_annotationId", "annotationId", &CreateFile::_annotationId},
         core::Field{"_kind", "kind", &CreateFile::_kind},
         core::Field{"_uri", "uri", &CreateFile::_uri},
-        core::Field{"_options", "options", &CreateFile::_options},
-    };
+        core::Field{"_options", "options", &CreateFile::_options});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{0, 1, 3, 2};
 };

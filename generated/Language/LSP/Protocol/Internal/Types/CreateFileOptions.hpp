@@ -16,10 +16,9 @@ template <>
 struct Meta<CreateFileOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "CreateFileOptions";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_overwrite", "overwrite", &CreateFileOptions::_overwrite},
-        core::Field{"_ignoreIfExists", "ignoreIfExists", &CreateFileOptions::_ignoreIfExists},
-    };
+        core::Field{"_ignoreIfExists", "ignoreIfExists", &CreateFileOptions::_ignoreIfExists});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

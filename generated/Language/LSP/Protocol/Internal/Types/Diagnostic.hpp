@@ -28,7 +28,7 @@ template <>
 struct Meta<Diagnostic> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "Diagnostic";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_range", "range", &Diagnostic::_range},
         core::Field{"_severity", "severity", &Diagnostic::_severity},
         core::Field{"_code", "code", &Diagnostic::_code},
@@ -37,8 +37,7 @@ struct Meta<Diagnostic> {
         core::Field{"_message", "message", &Diagnostic::_message},
         core::Field{"_tags", "tags", &Diagnostic::_tags},
         core::Field{"_relatedInformation", "relatedInformation", &Diagnostic::_relatedInformation},
-        core::Field{"_data_", "data", &Diagnostic::_data_},
-    };
+        core::Field{"_data_", "data", &Diagnostic::_data_});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 9> keyOrder{2, 3, 8, 5, 0, 7, 1, 4, 6};
 };

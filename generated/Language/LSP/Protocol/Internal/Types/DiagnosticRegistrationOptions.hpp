@@ -21,14 +21,13 @@ template <>
 struct Meta<DiagnosticRegistrationOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "DiagnosticRegistrationOptions";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_documentSelector", "documentSelector", &DiagnosticRegistrationOptions::_documentSelector},
         core::Field{"_workDoneProgress", "workDoneProgress", &DiagnosticRegistrationOptions::_workDoneProgress},
         core::Field{"_identifier", "identifier", &DiagnosticRegistrationOptions::_identifier},
         core::Field{"_interFileDependencies", "interFileDependencies", &DiagnosticRegistrationOptions::_interFileDependencies},
         core::Field{"_workspaceDiagnostics", "workspaceDiagnostics", &DiagnosticRegistrationOptions::_workspaceDiagnostics},
-        core::Field{"_id", "id", &DiagnosticRegistrationOptions::_id},
-    };
+        core::Field{"_id", "id", &DiagnosticRegistrationOptions::_id});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 6> keyOrder{0, 5, 2, 3, 1, 4};
 };

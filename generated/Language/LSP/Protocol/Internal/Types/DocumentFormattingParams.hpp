@@ -20,11 +20,10 @@ template <>
 struct Meta<DocumentFormattingParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "DocumentFormattingParams";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_workDoneToken", "workDoneToken", &DocumentFormattingParams::_workDoneToken},
         core::Field{"_textDocument", "textDocument", &DocumentFormattingParams::_textDocument},
-        core::Field{"_options", "options", &DocumentFormattingParams::_options},
-    };
+        core::Field{"_options", "options", &DocumentFormattingParams::_options});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{2, 1, 0};
 };

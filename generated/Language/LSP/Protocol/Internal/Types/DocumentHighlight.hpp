@@ -18,10 +18,9 @@ template <>
 struct Meta<DocumentHighlight> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "DocumentHighlight";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_range", "range", &DocumentHighlight::_range},
-        core::Field{"_kind", "kind", &DocumentHighlight::_kind},
-    };
+        core::Field{"_kind", "kind", &DocumentHighlight::_kind});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

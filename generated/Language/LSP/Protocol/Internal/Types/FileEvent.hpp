@@ -17,10 +17,9 @@ template <>
 struct Meta<FileEvent> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "FileEvent";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_uri", "uri", &FileEvent::_uri},
-        core::Field{"_type_", "type", &FileEvent::_type_},
-    };
+        core::Field{"_type_", "type", &FileEvent::_type_});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

@@ -16,10 +16,9 @@ template <>
 struct Meta<FileRename> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "FileRename";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_oldUri", "oldUri", &FileRename::_oldUri},
-        core::Field{"_newUri", "newUri", &FileRename::_newUri},
-    };
+        core::Field{"_newUri", "newUri", &FileRename::_newUri});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

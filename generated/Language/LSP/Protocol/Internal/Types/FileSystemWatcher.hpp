@@ -18,10 +18,9 @@ template <>
 struct Meta<FileSystemWatcher> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "FileSystemWatcher";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_globPattern", "globPattern", &FileSystemWatcher::_globPattern},
-        core::Field{"_kind", "kind", &FileSystemWatcher::_kind},
-    };
+        core::Field{"_kind", "kind", &FileSystemWatcher::_kind});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

@@ -21,13 +21,12 @@ template <>
 struct Meta<FoldingRangeClientCapabilities> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "FoldingRangeClientCapabilities";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_dynamicRegistration", "dynamicRegistration", &FoldingRangeClientCapabilities::_dynamicRegistration},
         core::Field{"_rangeLimit", "rangeLimit", &FoldingRangeClientCapabilities::_rangeLimit},
         core::Field{"_lineFoldingOnly", "lineFoldingOnly", &FoldingRangeClientCapabilities::_lineFoldingOnly},
         core::Field{"_foldingRangeKind", "foldingRangeKind", &FoldingRangeClientCapabilities::_foldingRangeKind},
-        core::Field{"_foldingRange", "foldingRange", &FoldingRangeClientCapabilities::_foldingRange},
-    };
+        core::Field{"_foldingRange", "foldingRange", &FoldingRangeClientCapabilities::_foldingRange});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 5> keyOrder{0, 4, 3, 2, 1};
 };

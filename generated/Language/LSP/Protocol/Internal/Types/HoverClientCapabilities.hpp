@@ -17,10 +17,9 @@ template <>
 struct Meta<HoverClientCapabilities> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "HoverClientCapabilities";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_dynamicRegistration", "dynamicRegistration", &HoverClientCapabilities::_dynamicRegistration},
-        core::Field{"_contentFormat", "contentFormat", &HoverClientCapabilities::_contentFormat},
-    };
+        core::Field{"_contentFormat", "contentFormat", &HoverClientCapabilities::_contentFormat});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

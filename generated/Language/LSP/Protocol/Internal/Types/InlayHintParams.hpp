@@ -20,11 +20,10 @@ template <>
 struct Meta<InlayHintParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "InlayHintParams";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_workDoneToken", "workDoneToken", &InlayHintParams::_workDoneToken},
         core::Field{"_textDocument", "textDocument", &InlayHintParams::_textDocument},
-        core::Field{"_range", "range", &InlayHintParams::_range},
-    };
+        core::Field{"_range", "range", &InlayHintParams::_range});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{2, 1, 0};
 };

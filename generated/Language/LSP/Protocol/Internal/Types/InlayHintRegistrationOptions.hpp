@@ -19,12 +19,11 @@ template <>
 struct Meta<InlayHintRegistrationOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "InlayHintRegistrationOptions";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_workDoneProgress", "workDoneProgress", &InlayHintRegistrationOptions::_workDoneProgress},
         core::Field{"_resolveProvider", "resolveProvider", &InlayHintRegistrationOptions::_resolveProvider},
         core::Field{"_documentSelector", "documentSelector", &InlayHintRegistrationOptions::_documentSelector},
-        core::Field{"_id", "id", &InlayHintRegistrationOptions::_id},
-    };
+        core::Field{"_id", "id", &InlayHintRegistrationOptions::_id});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{2, 3, 1, 0};
 };

@@ -22,12 +22,11 @@ template <>
 struct Meta<InlineValueParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "InlineValueParams";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_workDoneToken", "workDoneToken", &InlineValueParams::_workDoneToken},
         core::Field{"_textDocument", "textDocument", &InlineValueParams::_textDocument},
         core::Field{"_range", "range", &InlineValueParams::_range},
-        core::Field{"_context", "context", &InlineValueParams::_context},
-    };
+        core::Field{"_context", "context", &InlineValueParams::_context});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{3, 2, 1, 0};
 };

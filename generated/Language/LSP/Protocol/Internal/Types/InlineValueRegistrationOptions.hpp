@@ -18,11 +18,10 @@ template <>
 struct Meta<InlineValueRegistrationOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "InlineValueRegistrationOptions";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_workDoneProgress", "workDoneProgress", &InlineValueRegistrationOptions::_workDoneProgress},
         core::Field{"_documentSelector", "documentSelector", &InlineValueRegistrationOptions::_documentSelector},
-        core::Field{"_id", "id", &InlineValueRegistrationOptions::_id},
-    };
+        core::Field{"_id", "id", &InlineValueRegistrationOptions::_id});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{1, 2, 0};
 };

@@ -18,11 +18,10 @@ template <>
 struct Meta<InsertReplaceEdit> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "InsertReplaceEdit";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_newText", "newText", &InsertReplaceEdit::_newText},
         core::Field{"_insert", "insert", &InsertReplaceEdit::_insert},
-        core::Field{"_replace", "replace", &InsertReplaceEdit::_replace},
-    };
+        core::Field{"_replace", "replace", &InsertReplaceEdit::_replace});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{1, 0, 2};
 };

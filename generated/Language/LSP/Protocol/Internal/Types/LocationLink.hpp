@@ -19,12 +19,11 @@ template <>
 struct Meta<LocationLink> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "LocationLink";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_originSelectionRange", "originSelectionRange", &LocationLink::_originSelectionRange},
         core::Field{"_targetUri", "targetUri", &LocationLink::_targetUri},
         core::Field{"_targetRange", "targetRange", &LocationLink::_targetRange},
-        core::Field{"_targetSelectionRange", "targetSelectionRange", &LocationLink::_targetSelectionRange},
-    };
+        core::Field{"_targetSelectionRange", "targetSelectionRange", &LocationLink::_targetSelectionRange});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{0, 2, 3, 1};
 };

@@ -17,10 +17,9 @@ template <>
 struct Meta<LogMessageParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "LogMessageParams";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_type_", "type", &LogMessageParams::_type_},
-        core::Field{"_message", "message", &LogMessageParams::_message},
-    };
+        core::Field{"_message", "message", &LogMessageParams::_message});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

@@ -17,11 +17,10 @@ template <>
 struct Meta<MarkdownClientCapabilities> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "MarkdownClientCapabilities";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_parser", "parser", &MarkdownClientCapabilities::_parser},
         core::Field{"_version", "version", &MarkdownClientCapabilities::_version},
-        core::Field{"_allowedTags", "allowedTags", &MarkdownClientCapabilities::_allowedTags},
-    };
+        core::Field{"_allowedTags", "allowedTags", &MarkdownClientCapabilities::_allowedTags});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{2, 0, 1};
 };

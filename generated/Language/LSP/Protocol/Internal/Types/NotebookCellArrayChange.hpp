@@ -18,11 +18,10 @@ template <>
 struct Meta<NotebookCellArrayChange> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "NotebookCellArrayChange";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_start", "start", &NotebookCellArrayChange::_start},
         core::Field{"_deleteCount", "deleteCount", &NotebookCellArrayChange::_deleteCount},
-        core::Field{"_cells", "cells", &NotebookCellArrayChange::_cells},
-    };
+        core::Field{"_cells", "cells", &NotebookCellArrayChange::_cells});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{2, 1, 0};
 };

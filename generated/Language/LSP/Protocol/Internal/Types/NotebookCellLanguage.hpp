@@ -15,9 +15,8 @@ template <>
 struct Meta<NotebookCellLanguage> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "NotebookCellLanguage";
-    static constexpr std::tuple fields{
-        core::Field{"_language", "language", &NotebookCellLanguage::_language},
-    };
+    static constexpr auto fields = core::fields(
+        core::Field{"_language", "language", &NotebookCellLanguage::_language});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

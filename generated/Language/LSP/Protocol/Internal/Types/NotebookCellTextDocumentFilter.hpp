@@ -17,10 +17,9 @@ template <>
 struct Meta<NotebookCellTextDocumentFilter> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "NotebookCellTextDocumentFilter";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_notebook", "notebook", &NotebookCellTextDocumentFilter::_notebook},
-        core::Field{"_language", "language", &NotebookCellTextDocumentFilter::_language},
-    };
+        core::Field{"_language", "language", &NotebookCellTextDocumentFilter::_language});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

@@ -20,13 +20,12 @@ template <>
 struct Meta<NotebookDocument> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "NotebookDocument";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_uri", "uri", &NotebookDocument::_uri},
         core::Field{"_notebookType", "notebookType", &NotebookDocument::_notebookType},
         core::Field{"_version", "version", &NotebookDocument::_version},
         core::Field{"_metadata", "metadata", &NotebookDocument::_metadata},
-        core::Field{"_cells", "cells", &NotebookDocument::_cells},
-    };
+        core::Field{"_cells", "cells", &NotebookDocument::_cells});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 5> keyOrder{4, 3, 1, 0, 2};
 };

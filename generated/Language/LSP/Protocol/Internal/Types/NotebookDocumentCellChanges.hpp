@@ -20,11 +20,10 @@ template <>
 struct Meta<NotebookDocumentCellChanges> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "NotebookDocumentCellChanges";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_structure", "structure", &NotebookDocumentCellChanges::_structure},
         core::Field{"_data_", "data", &NotebookDocumentCellChanges::_data_},
-        core::Field{"_textContent", "textContent", &NotebookDocumentCellChanges::_textContent},
-    };
+        core::Field{"_textContent", "textContent", &NotebookDocumentCellChanges::_textContent});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{1, 0, 2};
 };

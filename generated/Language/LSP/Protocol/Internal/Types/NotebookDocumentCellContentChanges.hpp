@@ -18,10 +18,9 @@ template <>
 struct Meta<NotebookDocumentCellContentChanges> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "NotebookDocumentCellContentChanges";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_document", "document", &NotebookDocumentCellContentChanges::_document},
-        core::Field{"_changes", "changes", &NotebookDocumentCellContentChanges::_changes},
-    };
+        core::Field{"_changes", "changes", &NotebookDocumentCellContentChanges::_changes});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

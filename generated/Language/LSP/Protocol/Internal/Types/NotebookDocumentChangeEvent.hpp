@@ -17,10 +17,9 @@ template <>
 struct Meta<NotebookDocumentChangeEvent> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "NotebookDocumentChangeEvent";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_metadata", "metadata", &NotebookDocumentChangeEvent::_metadata},
-        core::Field{"_cells", "cells", &NotebookDocumentChangeEvent::_cells},
-    };
+        core::Field{"_cells", "cells", &NotebookDocumentChangeEvent::_cells});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

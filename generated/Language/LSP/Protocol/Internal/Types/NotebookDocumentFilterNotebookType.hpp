@@ -17,11 +17,10 @@ template <>
 struct Meta<NotebookDocumentFilterNotebookType> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "NotebookDocumentFilterNotebookType";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_notebookType", "notebookType", &NotebookDocumentFilterNotebookType::_notebookType},
         core::Field{"_scheme", "scheme", &NotebookDocumentFilterNotebookType::_scheme},
-        core::Field{"_pattern", "pattern", &NotebookDocumentFilterNotebookType::_pattern},
-    };
+        core::Field{"_pattern", "pattern", &NotebookDocumentFilterNotebookType::_pattern});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{0, 2, 1};
 };

@@ -17,11 +17,10 @@ template <>
 struct Meta<NotebookDocumentFilterScheme> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "NotebookDocumentFilterScheme";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_notebookType", "notebookType", &NotebookDocumentFilterScheme::_notebookType},
         core::Field{"_scheme", "scheme", &NotebookDocumentFilterScheme::_scheme},
-        core::Field{"_pattern", "pattern", &NotebookDocumentFilterScheme::_pattern},
-    };
+        core::Field{"_pattern", "pattern", &NotebookDocumentFilterScheme::_pattern});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{0, 2, 1};
 };

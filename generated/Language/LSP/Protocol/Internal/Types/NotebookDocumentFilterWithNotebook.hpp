@@ -18,10 +18,9 @@ template <>
 struct Meta<NotebookDocumentFilterWithNotebook> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "NotebookDocumentFilterWithNotebook";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_notebook", "notebook", &NotebookDocumentFilterWithNotebook::_notebook},
-        core::Field{"_cells", "cells", &NotebookDocumentFilterWithNotebook::_cells},
-    };
+        core::Field{"_cells", "cells", &NotebookDocumentFilterWithNotebook::_cells});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

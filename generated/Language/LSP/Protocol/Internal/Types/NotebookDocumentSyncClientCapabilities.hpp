@@ -16,10 +16,9 @@ template <>
 struct Meta<NotebookDocumentSyncClientCapabilities> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "NotebookDocumentSyncClientCapabilities";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_dynamicRegistration", "dynamicRegistration", &NotebookDocumentSyncClientCapabilities::_dynamicRegistration},
-        core::Field{"_executionSummarySupport", "executionSummarySupport", &NotebookDocumentSyncClientCapabilities::_executionSummarySupport},
-    };
+        core::Field{"_executionSummarySupport", "executionSummarySupport", &NotebookDocumentSyncClientCapabilities::_executionSummarySupport});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

@@ -18,10 +18,9 @@ template <>
 struct Meta<NotebookDocumentSyncOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "NotebookDocumentSyncOptions";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_notebookSelector", "notebookSelector", &NotebookDocumentSyncOptions::_notebookSelector},
-        core::Field{"_save", "save", &NotebookDocumentSyncOptions::_save},
-    };
+        core::Field{"_save", "save", &NotebookDocumentSyncOptions::_save});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

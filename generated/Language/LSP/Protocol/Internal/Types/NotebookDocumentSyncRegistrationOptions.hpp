@@ -19,11 +19,10 @@ template <>
 struct Meta<NotebookDocumentSyncRegistrationOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "NotebookDocumentSyncRegistrationOptions";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_notebookSelector", "notebookSelector", &NotebookDocumentSyncRegistrationOptions::_notebookSelector},
         core::Field{"_save", "save", &NotebookDocumentSyncRegistrationOptions::_save},
-        core::Field{"_id", "id", &NotebookDocumentSyncRegistrationOptions::_id},
-    };
+        core::Field{"_id", "id", &NotebookDocumentSyncRegistrationOptions::_id});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{2, 0, 1};
 };

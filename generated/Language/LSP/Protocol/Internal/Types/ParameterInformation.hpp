@@ -17,10 +17,9 @@ template <>
 struct Meta<ParameterInformation> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ParameterInformation";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_label", "label", &ParameterInformation::_label},
-        core::Field{"_documentation", "documentation", &ParameterInformation::_documentation},
-    };
+        core::Field{"_documentation", "documentation", &ParameterInformation::_documentation});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

@@ -18,11 +18,10 @@ template <>
 struct Meta<PublishDiagnosticsParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "PublishDiagnosticsParams";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_uri", "uri", &PublishDiagnosticsParams::_uri},
         core::Field{"_version", "version", &PublishDiagnosticsParams::_version},
-        core::Field{"_diagnostics", "diagnostics", &PublishDiagnosticsParams::_diagnostics},
-    };
+        core::Field{"_diagnostics", "diagnostics", &PublishDiagnosticsParams::_diagnostics});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{2, 0, 1};
 };

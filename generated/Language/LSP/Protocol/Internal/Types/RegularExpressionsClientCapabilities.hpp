@@ -17,10 +17,9 @@ template <>
 struct Meta<RegularExpressionsClientCapabilities> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "RegularExpressionsClientCapabilities";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_engine", "engine", &RegularExpressionsClientCapabilities::_engine},
-        core::Field{"_version", "version", &RegularExpressionsClientCapabilities::_version},
-    };
+        core::Field{"_version", "version", &RegularExpressionsClientCapabilities::_version});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

@@ -19,11 +19,10 @@ template <>
 struct Meta<RelatedUnchangedDocumentDiagnosticReport> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "RelatedUnchangedDocumentDiagnosticReport";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_kind", "kind", &RelatedUnchangedDocumentDiagnosticReport::_kind},
         core::Field{"_resultId", "resultId", &RelatedUnchangedDocumentDiagnosticReport::_resultId},
-        core::Field{"_relatedDocuments", "relatedDocuments", &RelatedUnchangedDocumentDiagnosticReport::_relatedDocuments},
-    };
+        core::Field{"_relatedDocuments", "relatedDocuments", &RelatedUnchangedDocumentDiagnosticReport::_relatedDocuments});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{0, 2, 1};
 };

@@ -19,12 +19,11 @@ template <>
 struct Meta<RenameClientCapabilities> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "RenameClientCapabilities";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_dynamicRegistration", "dynamicRegistration", &RenameClientCapabilities::_dynamicRegistration},
         core::Field{"_prepareSupport", "prepareSupport", &RenameClientCapabilities::_prepareSupport},
         core::Field{"_prepareSupportDefaultBehavior", "prepareSupportDefaultBehavior", &RenameClientCapabilities::_prepareSupportDefaultBehavior},
-        core::Field{"_honorsChangeAnnotations", "honorsChangeAnnotations", &RenameClientCapabilities::_honorsChangeAnnotations},
-    };
+        core::Field{"_honorsChangeAnnotations", "honorsChangeAnnotations", &RenameClientCapabilities::_honorsChangeAnnotations});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{0, 3, 1, 2};
 };

@@ -18,11 +18,10 @@ template <>
 struct Meta<RenameRegistrationOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "RenameRegistrationOptions";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_documentSelector", "documentSelector", &RenameRegistrationOptions::_documentSelector},
         core::Field{"_workDoneProgress", "workDoneProgress", &RenameRegistrationOptions::_workDoneProgress},
-        core::Field{"_prepareProvider", "prepareProvider", &RenameRegistrationOptions::_prepareProvider},
-    };
+        core::Field{"_prepareProvider", "prepareProvider", &RenameRegistrationOptions::_prepareProvider});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{0, 2, 1};
 };

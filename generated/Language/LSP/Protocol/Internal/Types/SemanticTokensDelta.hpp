@@ -17,10 +17,9 @@ template <>
 struct Meta<SemanticTokensDelta> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "SemanticTokensDelta";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_resultId", "resultId", &SemanticTokensDelta::_resultId},
-        core::Field{"_edits", "edits", &SemanticTokensDelta::_edits},
-    };
+        core::Field{"_edits", "edits", &SemanticTokensDelta::_edits});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

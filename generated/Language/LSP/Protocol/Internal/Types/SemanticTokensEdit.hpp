@@ -17,11 +17,10 @@ template <>
 struct Meta<SemanticTokensEdit> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "SemanticTokensEdit";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_start", "start", &SemanticTokensEdit::_start},
         core::Field{"_deleteCount", "deleteCount", &SemanticTokensEdit::_deleteCount},
-        core::Field{"_data_", "data", &SemanticTokensEdit::_data_},
-    };
+        core::Field{"_data_", "data", &SemanticTokensEdit::_data_});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{2, 1, 0};
 };

@@ -23,14 +23,13 @@ template <>
 struct Meta<SemanticTokensRegistrationOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "SemanticTokensRegistrationOptions";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_documentSelector", "documentSelector", &SemanticTokensRegistrationOptions::_documentSelector},
         core::Field{"_workDoneProgress", "workDoneProgress", &SemanticTokensRegistrationOptions::_workDoneProgress},
         core::Field{"_legend", "legend", &SemanticTokensRegistrationOptions::_legend},
         core::Field{"_range", "range", &SemanticTokensRegistrationOptions::_range},
         core::Field{"_full", "full", &SemanticTokensRegistrationOptions::_full},
-        core::Field{"_id", "id", &SemanticTokensRegistrationOptions::_id},
-    };
+        core::Field{"_id", "id", &SemanticTokensRegistrationOptions::_id});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 6> keyOrder{0, 4, 5, 2, 3, 1};
 };

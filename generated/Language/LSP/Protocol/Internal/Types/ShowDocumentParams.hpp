@@ -19,12 +19,11 @@ template <>
 struct Meta<ShowDocumentParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ShowDocumentParams";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_uri", "uri", &ShowDocumentParams::_uri},
         core::Field{"_external", "external", &ShowDocumentParams::_external},
         core::Field{"_takeFocus", "takeFocus", &ShowDocumentParams::_takeFocus},
-        core::Field{"_selection", "selection", &ShowDocumentParams::_selection},
-    };
+        core::Field{"_selection", "selection", &ShowDocumentParams::_selection});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{1, 3, 2, 0};
 };

@@ -19,11 +19,10 @@ template <>
 struct Meta<ShowMessageRequestParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ShowMessageRequestParams";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_type_", "type", &ShowMessageRequestParams::_type_},
         core::Field{"_message", "message", &ShowMessageRequestParams::_message},
-        core::Field{"_actions", "actions", &ShowMessageRequestParams::_actions},
-    };
+        core::Field{"_actions", "actions", &ShowMessageRequestParams::_actions});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{2, 1, 0};
 };

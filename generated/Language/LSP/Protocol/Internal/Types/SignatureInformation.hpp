@@ -20,12 +20,11 @@ template <>
 struct Meta<SignatureInformation> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "SignatureInformation";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_label", "label", &SignatureInformation::_label},
         core::Field{"_documentation", "documentation", &SignatureInformation::_documentation},
         core::Field{"_parameters", "parameters", &SignatureInformation::_parameters},
-        core::Field{"_activeParameter", "activeParameter", &SignatureInformation::_activeParameter},
-    };
+        core::Field{"_activeParameter", "activeParameter", &SignatureInformation::_activeParameter});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{3, 1, 0, 2};
 };

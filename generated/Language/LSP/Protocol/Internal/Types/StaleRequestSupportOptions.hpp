@@ -16,10 +16,9 @@ template <>
 struct Meta<StaleRequestSupportOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "StaleRequestSupportOptions";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_cancel", "cancel", &StaleRequestSupportOptions::_cancel},
-        core::Field{"_retryOnContentModified", "retryOnContentModified", &StaleRequestSupportOptions::_retryOnContentModified},
-    };
+        core::Field{"_retryOnContentModified", "retryOnContentModified", &StaleRequestSupportOptions::_retryOnContentModified});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

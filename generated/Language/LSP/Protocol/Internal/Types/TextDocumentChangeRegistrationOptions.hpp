@@ -18,10 +18,9 @@ template <>
 struct Meta<TextDocumentChangeRegistrationOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "TextDocumentChangeRegistrationOptions";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_documentSelector", "documentSelector", &TextDocumentChangeRegistrationOptions::_documentSelector},
-        core::Field{"_syncKind", "syncKind", &TextDocumentChangeRegistrationOptions::_syncKind},
-    };
+        core::Field{"_syncKind", "syncKind", &TextDocumentChangeRegistrationOptions::_syncKind});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

@@ -18,11 +18,10 @@ template <>
 struct Meta<TextDocumentContentChangePartial> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "TextDocumentContentChangePartial";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_range", "range", &TextDocumentContentChangePartial::_range},
         core::Field{"_rangeLength", "rangeLength", &TextDocumentContentChangePartial::_rangeLength},
-        core::Field{"_text", "text", &TextDocumentContentChangePartial::_text},
-    };
+        core::Field{"_text", "text", &TextDocumentContentChangePartial::_text});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{0, 1, 2};
 };

@@ -19,12 +19,11 @@ template <>
 struct Meta<TextDocumentItem> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "TextDocumentItem";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_uri", "uri", &TextDocumentItem::_uri},
         core::Field{"_languageId", "languageId", &TextDocumentItem::_languageId},
         core::Field{"_version", "version", &TextDocumentItem::_version},
-        core::Field{"_text", "text", &TextDocumentItem::_text},
-    };
+        core::Field{"_text", "text", &TextDocumentItem::_text});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{1, 3, 0, 2};
 };

@@ -18,12 +18,11 @@ template <>
 struct Meta<TextDocumentSyncClientCapabilities> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "TextDocumentSyncClientCapabilities";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_dynamicRegistration", "dynamicRegistration", &TextDocumentSyncClientCapabilities::_dynamicRegistration},
         core::Field{"_willSave", "willSave", &TextDocumentSyncClientCapabilities::_willSave},
         core::Field{"_willSaveWaitUntil", "willSaveWaitUntil", &TextDocumentSyncClientCapabilities::_willSaveWaitUntil},
-        core::Field{"_didSave", "didSave", &TextDocumentSyncClientCapabilities::_didSave},
-    };
+        core::Field{"_didSave", "didSave", &TextDocumentSyncClientCapabilities::_didSave});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{3, 0, 1, 2};
 };

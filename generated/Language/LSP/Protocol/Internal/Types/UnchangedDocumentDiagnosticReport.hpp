@@ -16,10 +16,9 @@ template <>
 struct Meta<UnchangedDocumentDiagnosticReport> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "UnchangedDocumentDiagnosticReport";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_kind", "kind", &UnchangedDocumentDiagnosticReport::_kind},
-        core::Field{"_resultId", "resultId", &UnchangedDocumentDiagnosticReport::_resultId},
-    };
+        core::Field{"_resultId", "resultId", &UnchangedDocumentDiagnosticReport::_resultId});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

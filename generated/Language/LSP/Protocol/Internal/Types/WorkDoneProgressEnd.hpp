@@ -16,10 +16,9 @@ template <>
 struct Meta<WorkDoneProgressEnd> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "WorkDoneProgressEnd";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_kind", "kind", &WorkDoneProgressEnd::_kind},
-        core::Field{"_message", "message", &WorkDoneProgressEnd::_message},
-    };
+        core::Field{"_message", "message", &WorkDoneProgressEnd::_message});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

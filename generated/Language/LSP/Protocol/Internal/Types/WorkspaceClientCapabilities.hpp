@@ -39,7 +39,7 @@ template <>
 struct Meta<WorkspaceClientCapabilities> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "WorkspaceClientCapabilities";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_applyEdit", "applyEdit", &WorkspaceClientCapabilities::_applyEdit},
         core::Field{"_workspaceEdit", "workspaceEdit", &WorkspaceClientCapabilities::_workspaceEdit},
         core::Field{"_didChangeConfiguration", "didChangeConfiguration", &WorkspaceClientCapabilities::_didChangeConfiguration},
@@ -53,8 +53,7 @@ struct Meta<WorkspaceClientCapabilities> {
         core::Field{"_fileOperations", "fileOperations", &WorkspaceClientCapabilities::_fileOperations},
         core::Field{"_inlineValue", "inlineValue", &WorkspaceClientCapabilities::_inlineValue},
         core::Field{"_inlayHint", "inlayHint", &WorkspaceClientCapabilities::_inlayHint},
-        core::Field{"_diagnostics", "diagnostics", &WorkspaceClientCapabilities::_diagnostics},
-    };
+        core::Field{"_diagnostics", "diagnostics", &WorkspaceClientCapabilities::_diagnostics});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 14> keyOrder{0, 9, 7, 13, 2, 3, 5, 10, 12, 11, 8, 4, 1, 6};
 };

@@ -24,11 +24,10 @@ template <>
 struct Meta<WorkspaceEdit> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "WorkspaceEdit";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_changes", "changes", &WorkspaceEdit::_changes},
         core::Field{"_documentChanges", "documentChanges", &WorkspaceEdit::_documentChanges},
-        core::Field{"_changeAnnotations", "changeAnnotations", &WorkspaceEdit::_changeAnnotations},
-    };
+        core::Field{"_changeAnnotations", "changeAnnotations", &WorkspaceEdit::_changeAnnotations});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{2, 0, 1};
 };

@@ -17,10 +17,9 @@ template <>
 struct Meta<WorkspaceFoldersChangeEvent> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "WorkspaceFoldersChangeEvent";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_added", "added", &WorkspaceFoldersChangeEvent::_added},
-        core::Field{"_removed", "removed", &WorkspaceFoldersChangeEvent::_removed},
-    };
+        core::Field{"_removed", "removed", &WorkspaceFoldersChangeEvent::_removed});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

@@ -18,12 +18,11 @@ template <>
 struct Meta<WorkspaceUnchangedDocumentDiagnosticReport> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "WorkspaceUnchangedDocumentDiagnosticReport";
-    static constexpr std::tuple fields{
+    static constexpr auto fields = core::fields(
         core::Field{"_kind", "kind", &WorkspaceUnchangedDocumentDiagnosticReport::_kind},
         core::Field{"_resultId", "resultId", &WorkspaceUnchangedDocumentDiagnosticReport::_resultId},
         core::Field{"_uri", "uri", &WorkspaceUnchangedDocumentDiagnosticReport::_uri},
-        core::Field{"_version", "version", &WorkspaceUnchangedDocumentDiagnosticReport::_version},
-    };
+        core::Field{"_version", "version", &WorkspaceUnchangedDocumentDiagnosticReport::_version});
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{0, 1, 2, 3};
 };

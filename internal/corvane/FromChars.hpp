@@ -1,0 +1,38 @@
+// Reads a double from JSON number text as std::from_chars does. libc++ 14 has no from_chars
+// for floating point; with it the C library's strtod reads the number, under the "C" locale
+// whatever the program's locale is.
+#pragma once
+
+#include <charconv>
+#include <system_error>
+
+#if !defined(__cpp_lib_to_chars)
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <string>
+
+#include <locale.h>
+#include <stdlib.h>
+#endif
+
+namespace corvane::json {
+
+inline std::from_chars_result fromChars(const char* first, const char* last, double& value) {
+#if defined(__cpp_lib_to_chars)
+    return std::from_chars(first, last, value);
+#else
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+    const std::string text(first, last);  // strtod reads up to a NUL
+    char* end = nullptr;
+    errno = 0;
+    const double d = strtod_l(text.c_str(), &end, c);
+    const char* stop = first + (end - text.c_str());
+    if (stop == first) return {first, std::errc::invalid_argument};
+    if (errno == ERANGE) return {stop, std::errc::result_out_of_range};
+    value = d;
+    return {stop, std::errc()};
+#endif
+}
+
+}  // namespace corvane::json
