@@ -12,6 +12,12 @@
 
 #include "test_support.hpp"
 
+// The library's seam for these tests, in no public header: the largest text json::parse's
+// own parsers are sized for on this thread (they start at 64 KB).
+namespace corvane::json {
+std::size_t parseTextCapacity();
+}
+
 using namespace corvane_test;
 
 namespace {
@@ -86,14 +92,6 @@ TEST(RobustnessDepth, UntypedPayloadsAreBoundedByTheParserLimit) {
         }
     }
 }
-
-// The seam for these tests, in no public header: the largest text json::parse's own parsers
-// are sized for on this thread (they start at 64 KB).
-}  // namespace
-namespace corvane::json {
-std::size_t parseTextCapacity();
-}
-namespace {
 
 // A message whose object nests exactly to the limit is decoded from the parser's document
 // like any other: simdjson, which counts the document as a level and lets an empty container
