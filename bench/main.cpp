@@ -118,12 +118,23 @@ long statusKilobytes(const std::string& key) {
     return -1;
 }
 
+// Heap bytes the decoding thread still holds once what it decoded is freed (its parsers'
+// buffers, kept for its next message), by message.
+std::map<std::size_t, long long> keptBytes;
+
+// Bytes the allocator holds, from its own count.
+long long allocatedBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+}
+
 // Peak resident bytes of decoding the text, above what was resident before, per byte of
 // text: the decoded value, the parser's buffers and the copy of the text. It decodes on a
-// fresh thread, whose parsers start without buffers as on a server's first message. -1 where
-// the system cannot tell (resetting the peak needs Linux's /proc/self/clear_refs).
+// fresh thread, whose parsers start without buffers as on a server's first message, and
+// notes in keptBytes[i] what that thread keeps afterwards. -1 where the system cannot tell
+// (resetting the peak needs Linux's /proc/self/clear_refs).
 template <class T>
-double peakResidentPerTextByte(const std::string& text) {
+double peakResidentPerTextByte(const std::string& text, std::size_t i) {
     // The allocator's default thresholds while measuring, as in a program that does not tune
     // them: a large buffer is mapped for itself and given back to the system when freed.
     mallopt(M_TRIM_THRESHOLD, 128 * 1024);
@@ -135,7 +146,11 @@ double peakResidentPerTextByte(const std::string& text) {
     reset << "5";  // the peak starts again from what is resident now
     reset.close();
     if (reset && before >= 0) {
-        std::thread([&text] { benchmark::DoNotOptimize(decode<T>(text)); }).join();
+        std::thread([&text, i] {
+            const long long start = allocatedBytes();
+            benchmark::DoNotOptimize(decode<T>(text));
+            keptBytes[i] = allocatedBytes() - start;
+        }).join();
         const long peak = statusKilobytes("VmHWM");
         if (peak >= 0) ratio = static_cast<double>(peak - before) * 1024.0 / static_cast<double>(text.size());
     }
@@ -150,7 +165,7 @@ template <class T>
 void registerMessage(std::size_t i) {
     const Message& m = messages()[i];
     heapRatios[i] = heapBytesPerTextByte<T>(m);
-    peakRatios[i] = peakResidentPerTextByte<T>(m.text);
+    peakRatios[i] = peakResidentPerTextByte<T>(m.text, i);
     const std::string p = std::to_string(i) + "/";
     auto add = [&](const std::string& op, auto f) { benchmark::RegisterBenchmark((p + op).c_str(), f)->MinTime(0.3); };
 
@@ -243,8 +258,10 @@ void registerLarge(std::size_t i, const LargeMessage& message) {
         Message& m = largeBuilt[i];
         if (m.text.empty()) {
             m = Message{message.name, message.type, message.build()};
-            peakRatios[i] = peakResidentPerTextByte<T>(m.text);
-            heapRatios[i] = heapBytesPerTextByte<T>(m);
+            peakRatios[i] = peakResidentPerTextByte<T>(m.text, i);
+            // Which also warms the allocator for the timed runs: a refusal gets the same warm-up.
+            if (!message.refused) heapRatios[i] = heapBytesPerTextByte<T>(m);
+            else benchmark::DoNotOptimize(decode<T>(m.text));
         }
         run(s, m, [&] { benchmark::DoNotOptimize(decode<T>(m.text)); });
     })->MinTime(0.3);
@@ -270,6 +287,32 @@ public:
 
 }  // namespace
 
+// A large message's rows: its decode (or refusal), the memory it took and kept, and beside the
+// message it is compared with, the ratio of their times and of their peaks.
+void printLarge(std::size_t i, const Collector& collector) {
+    const Message& m = largeBuilt[i];
+    const LargeMessage& about = large()[i - messages().size()];
+    std::printf("\n%s (%.2f MB)\n", m.name.c_str(), m.text.size() / 1e6);
+    const auto seconds = [&](std::size_t k) {  // of one decode of message k
+        const auto& rows = collector.rates.at(k);
+        return rows.empty() || rows.front().second <= 0 ? 0.0 : largeBuilt[k].text.size() / 1e6 / rows.front().second;
+    };
+    for (const auto& [op, r] : collector.rates.at(i)) std::printf("  %-38s %12.1f\n", op.c_str(), r);
+    std::printf("  %-38s %12.3f\n", about.refused ? "seconds per refusal" : "seconds per decode", seconds(i));
+    if (!about.refused) std::printf("  %-38s %12.2f\n", "heap bytes per text byte", heapRatios[i]);
+    std::printf("  %-38s %12.2f\n", "peak resident bytes per text byte", peakRatios[i]);
+    std::printf("  %-38s %12.1f\n", "MB the thread keeps afterwards", keptBytes[i] / 1048576.0);
+    const std::size_t base = messages().size() + static_cast<std::size_t>(about.comparedTo);
+    if (about.comparedTo < 0 || !collector.rates.count(base)) return;
+    const double time = seconds(base) > 0 ? seconds(i) / seconds(base) : 0;
+    const double peak = peakRatios[base] > 0 ? peakRatios[i] * m.text.size() / (peakRatios[base] * largeBuilt[base].text.size()) : 0;
+    const auto verdict = [&](double ratio) { return !about.refused ? "" : ratio <= 1.2 ? "met" : "NOT MET"; };
+    std::printf("  %-38s %12.2f %10s\n", about.refused ? "goal: time / the valid one's <= 1.2" : "time / the plain one's", time,
+                verdict(time));
+    std::printf("  %-38s %12.2f %10s\n", about.refused ? "goal: peak / the valid one's <= 1.2" : "peak / the plain one's", peak,
+                verdict(peak));
+}
+
 int main(int argc, char** argv) {
     // Keep freed memory in the process: a fresh page's first touch is slow on these machines.
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
@@ -293,8 +336,10 @@ int main(int argc, char** argv) {
         else if (type == "[DocumentLink]") registerMessage<std::vector<DocumentLink>>(i);
         else if (type == "[SelectionRange]") registerMessage<std::vector<SelectionRange>>(i);
     }
-    for (std::size_t i = 0; i < large().size(); ++i)
+    for (std::size_t i = 0; i < large().size(); ++i) {
         if (large()[i].type == "WorkspaceEdit") registerLarge<WorkspaceEdit>(messages().size() + i, large()[i]);
+        else if (large()[i].type == "SemanticTokens") registerLarge<SemanticTokens>(messages().size() + i, large()[i]);
+    }
     benchmark::Initialize(&argc, argv);
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
@@ -302,10 +347,7 @@ int main(int argc, char** argv) {
     std::printf("\n%-40s %12s %10s\n", "operation", "MB/s", "x simdjson");
     for (const auto& [i, rows] : collector.rates) {
         if (i >= messages().size()) {
-            std::printf("\n%s (%.2f MB)\n", largeBuilt[i].name.c_str(), largeBuilt[i].text.size() / 1e6);
-            for (const auto& [op, r] : rows) std::printf("  %-38s %12.1f\n", op.c_str(), r);
-            std::printf("  %-38s %12.2f\n", "heap bytes per text byte", heapRatios[i]);
-            std::printf("  %-38s %12.2f\n", "peak resident bytes per text byte", peakRatios[i]);
+            printLarge(i, collector);
             continue;
         }
         const Message& m = messages()[i];

@@ -25,11 +25,15 @@ Message workspaceCapabilitiesList();  // messages_capabilities.cpp
 std::vector<Message> resultMessages();
 
 // Messages of about 100 MB (messages_memory.cpp), for decoding's time and peak memory alone;
-// build() makes the text, when the benchmark first needs it.
+// build() makes the text, when the benchmark first needs it. A message may be refused (a
+// text cut short), and may be compared with another of the list (by its place there), whose
+// time and peak it should match.
 struct LargeMessage {
     std::string name;
     std::string type;
     std::string (*build)();
+    bool refused = false;
+    int comparedTo = -1;
 };
 std::vector<LargeMessage> largeMessages();
 

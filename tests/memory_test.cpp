@@ -2,23 +2,26 @@
 // buffers a large text needed are given back once it is decoded or parsed, whichever path it
 // took, so that one huge message does not leave a thread holding several times its size.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "test_support.hpp"
 
-// The library's seam for this test, in no public header: the largest text this thread's
-// parser buffers and text copies are sized for.
+// The library's seams for this test, in no public header: the largest text this thread's
+// parser buffers and text copies are sized for, and the bytes those buffers take.
 namespace corvane::json {
 std::size_t keptTextCapacity();
+std::size_t keptBufferBytes();
 }
 
 using namespace corvane_test;
 
 namespace {
 
-constexpr std::size_t keptLimit = std::size_t(16) << 20;  // the largest text a thread keeps buffers for
+constexpr std::size_t keptLimit = std::size_t(64) << 20;  // the most bytes a thread keeps in buffers
 
 // A rename across `files` files of 20 edits each; edit e of file f replaces characters
 // f % 100 to f % 100 + 5 of line e by "n<e>". 10,000 files make about 20 MB of text.
@@ -62,7 +65,7 @@ void expectRename(const WorkspaceEdit& w) {
 // given back afterwards. Parsing it into a Value does the same.
 TEST(ParserMemory, BuffersOfALargeTextAreGivenBack) {
     const std::string plain = renameText(10000);
-    ASSERT_GT(plain.size(), keptLimit);
+    ASSERT_GT(plain.size(), keptLimit / 13);  // its buffers take over 13 bytes per byte of text
     struct Case {
         std::string_view what;
         std::string text;
@@ -78,23 +81,72 @@ TEST(ParserMemory, BuffersOfALargeTextAreGivenBack) {
         const Result<WorkspaceEdit> r = decode<WorkspaceEdit>(c.text);
         ASSERT_EQ(static_cast<bool>(r), c.decodes) << (r ? std::string() : r.failure().describe());
         if (c.decodes) expectRename(r.value());
-        else EXPECT_EQ(r.failure().describe().rfind("Error in $: invalid JSON at byte ", 0), 0u) << r.failure().describe();
-        EXPECT_LE(json::keptTextCapacity(), keptLimit);
+        else EXPECT_EQ(r.failure().describe(), "Error in $: invalid JSON at byte " + std::to_string(plain.size() - 1) +
+                                                  ": The JSON document has an improper structure: missing or "
+                                                  "superfluous commas, braces, missing keys, etc.");
+        EXPECT_LE(json::keptBufferBytes(), keptLimit);
     }
-    // The other two reach json::parse through the decoder; this one takes its tree path only here.
     EXPECT_TRUE(std::holds_alternative<json::Value>(json::parse(plain)));
-    EXPECT_LE(json::keptTextCapacity(), keptLimit);
+    EXPECT_LE(json::keptBufferBytes(), keptLimit);
+}
+
+// Bytes the allocator holds for the program, from the allocator's own count.
+std::size_t allocatedBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// The semantic tokens of `integers` small numbers (five to a token), about 2.3 bytes each.
+std::string tokensText(std::size_t integers) {
+    std::string t = R"({"data":[)";
+    const char* const token[] = {"0", "4", "11", "7", "0", "1", "2", "5", "12", "0"};
+    for (std::size_t i = 0; i < integers; ++i) {
+        if (i > 0) t += ',';
+        t += token[i % 10];
+    }
+    t += "]}";
+    return t;
+}
+
+// What a thread keeps after decoding a message and freeing what it decoded is bounded in bytes,
+// however many bytes of buffer each byte of the text needed: 16 of tape for each short number,
+// 4 of structural index for each number and comma. Counted by the allocator, on a thread whose
+// buffers start small.
+TEST(ParserMemory, KeptBytesAreBoundedWhateverTheText) {
+    const auto tokens = [](const std::string& text) { return decode<SemanticTokens>(text).ok(); };
+    const auto rename = [](const std::string& text) { return decode<WorkspaceEdit>(text).ok(); };
+    struct Case {
+        std::string_view what;
+        std::string text;
+        bool (*decodes)(const std::string&);
+    };
+    const Case cases[] = {
+        {"7,000,000 token integers (15.9 MB)", tokensText(7000000), tokens},
+        {"2,000,000 token integers", tokensText(2000000), tokens},
+        {"1,500,000 token integers", tokensText(1500000), tokens},
+        {"a rename of 20 MB", renameText(10000), rename},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::thread([&] {
+            const std::size_t before = allocatedBytes();
+            ASSERT_TRUE(c.decodes(c.text));
+            EXPECT_LE(allocatedBytes() - before, keptLimit);
+            EXPECT_LE(json::keptBufferBytes(), keptLimit);
+        }).join();
+    }
 }
 
 // Ordinary messages keep the buffers they grew for the next message.
 TEST(ParserMemory, BuffersOfOrdinaryTextsAreKept) {
     const std::string text = renameText(1000);  // about 2 MB
     ASSERT_TRUE(decode<WorkspaceEdit>(text));
-    const std::size_t kept = json::keptTextCapacity();
+    const std::size_t kept = json::keptTextCapacity(), bytes = json::keptBufferBytes();
     EXPECT_GE(kept, text.size());
-    EXPECT_LE(kept, keptLimit);
+    EXPECT_LE(bytes, keptLimit);
     ASSERT_TRUE(decode<WorkspaceEdit>(renameText(10)));
     EXPECT_EQ(json::keptTextCapacity(), kept);
+    EXPECT_EQ(json::keptBufferBytes(), bytes);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,55 @@ TEST(NumbersIntegerFields, InRecordsEnumerationsAndUnions) {
     // A token (Int32 |? Text) of 1.0 is the integer 1; one of 1e-400 is neither alternative.
     EXPECT_EQ(encode(decode<ProgressToken>("1.0").value()), "1");
     EXPECT_FALSE(decode<ProgressToken>("1e-400"));
+}
+
+// ---- float fields ------------------------------------------------------------------------
+
+// A float component is the float nearest to the number's exact value, rounded once: a number
+// read as a double first lands on the double nearest to it, which may be the midpoint of two
+// floats where the number itself is not, and the midpoint then rounds to the even float.
+// Midpoints below: 1 + 2^-24 (between 1 and 1 + 2^-23, to even: 1), 1 + 3 * 2^-24 (between
+// 1 + 2^-23 and 1 + 2^-22, to even: 1 + 2^-22), and 2^128 - 2^103 (past the largest float
+// 0x1.fffffep127, which is odd: beyond the range).
+TEST(NumbersFloatFields, AreTheNearestFloatToTheExactNumber) {
+    struct Case {
+        std::string number;
+        std::optional<float> expected;  // nothing: outside a float's range
+    };
+    const Case cases[] = {
+        {"1.000000059604644775390625000001", 0x1.000002p0f},  // just above the midpoint
+        {"1.000000059604644775390625", 1.0f},                  // the midpoint itself
+        {"1.000000059604644775390624999999", 1.0f},            // just below it
+        {"1.0000000596046448", 0x1.000002p0f},                 // the midpoint's double, as written
+        {"1.000000178813934326171875", 0x1.000004p0f},         // the odd float's midpoint above
+        {"1.000000178813934326171874999999", 0x1.000002p0f},
+        {"0.1", 0.1f},
+        {"16777217", 16777216.0f},  // 2^24 + 1: the integer midpoint goes to even
+        {"16777219", 16777220.0f},
+        {"340282356779733661637539395458142568447.9999", 0x1.fffffep127f},
+        {"340282356779733661637539395458142568448", std::nullopt},
+        {"1e39", std::nullopt},
+        {"7.1e-46", 0x1p-149f},  // just above half the least float
+        {"7e-46", 0.0f},         // just below it
+        {"-1e-400", -0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        const std::string text = R"({"alpha":1,"blue":0,"green":0,"red":)" + c.number + "}";
+        const Result<Color> fromText = decode<Color>(text);
+        const Result<Color> fromValue = parseJSON<Color>(J(text));
+        ASSERT_EQ(fromText.ok(), c.expected.has_value()) << (fromText ? "" : fromText.failure().describe());
+        ASSERT_EQ(fromValue.ok(), c.expected.has_value());
+        if (!c.expected) {
+            EXPECT_EQ(fromText.failure(), fromValue.failure());
+            EXPECT_EQ(fromText.failure().path, "$.red");
+            continue;
+        }
+        for (const Color& color : {fromText.value(), fromValue.value()}) {
+            EXPECT_EQ(color._red, *c.expected) << color._red;
+            EXPECT_EQ(std::signbit(color._red), std::signbit(*c.expected));
+        }
+    }
 }
 
 // ---- untyped numbers ---------------------------------------------------------------------

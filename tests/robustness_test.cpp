@@ -7,9 +7,16 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "test_support.hpp"
+
+// The library's seam for these tests, in no public header: the largest text json::parse's
+// own parsers are sized for on this thread (they start at 64 KB).
+namespace corvane::json {
+std::size_t parseTextCapacity();
+}
 
 using namespace corvane_test;
 
@@ -83,6 +90,81 @@ TEST(RobustnessDepth, UntypedPayloadsAreBoundedByTheParserLimit) {
                 EXPECT_NE(f.message.find("nesting deeper than"), std::string::npos) << f.message;
             }
         }
+    }
+}
+
+// A message whose object nests exactly to the limit is decoded from the parser's document
+// like any other: simdjson, which counts the document as a level and lets an empty container
+// pass one level beyond its limit, is made to agree with the library's count. A message one
+// level deeper fails as before. Whether the document path was taken shows in json::parse's
+// buffers: the tree path sized them for the text. Each case runs on a thread of its own, whose
+// buffers start small.
+TEST(RobustnessDepth, MessagesAtTheLimitAreDecodedFromTheDocument) {
+    const std::string filler(100000, 'x');  // above the parsers' starting size
+    struct Case {
+        std::size_t levels;  // of the whole message, its own object counting as one
+        std::string_view innermost;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {511, "[]", true}, {511, "[0]", true}, {512, "[]", true}, {512, "[0]", true},
+        {512, "{\"a\":0}", true}, {513, "[]", false}, {513, "[0]", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.levels) + " levels, innermost " + std::string(c.innermost));
+        const std::string deep = nested(c.levels - 3, "[", c.innermost, "]");  // inside two objects
+        const std::string text = R"({"token":"t","value":{"deep":)" + deep + R"(,"filler":")" + filler + "\"}}";
+        std::thread([&] {
+            const Result<ProgressParams> r = decode<ProgressParams>(text);
+            ASSERT_EQ(r.ok(), c.decodes) << (r ? "" : r.failure().describe());
+            if (c.decodes) {
+                EXPECT_EQ(encode(r.value()), text);
+                EXPECT_LT(json::parseTextCapacity(), text.size());
+            } else {
+                EXPECT_EQ(r.failure().describe(), "Error in $: invalid JSON: nesting deeper than 512 levels");
+            }
+        }).join();
+    }
+}
+
+// A text that is not JSON fails with simdjson's message for the fault and the offset where
+// the text goes wrong, whichever parser meets it: a message cut short goes wrong at its end,
+// a string left open says so, and a fault inside the text is found where it stands. Decoding
+// the text fails at the root with the same message.
+TEST(RobustnessFailures, NameTheFaultAndItsOffset) {
+    const std::string edit =
+        R"({"changes":{"file:///a.c":[{"newText":"x","range":{"end":{"character":5,"line":1},"start":{"character":2,"line":1}}}]}})";
+    const std::string structure = "The JSON document has an improper structure: missing or superfluous commas, braces, missing keys, etc.";
+    const std::string openString = "A string is opened, but never closed.";
+    struct Case {
+        std::string text;
+        std::size_t offset;
+        std::string what;
+    };
+    const Case cases[] = {
+        {edit.substr(0, 1), 1, structure},                   // {
+        {edit.substr(0, 2), 2, openString},                  // {"
+        {edit.substr(0, 11), 11, structure},                 // after a key's colon
+        {edit.substr(0, 24), 24, openString},                // inside a member name
+        {edit.substr(0, 25), 25, structure},                 // after a member name
+        {edit.substr(0, 71), 71, structure},                 // after a number
+        {edit.substr(0, 72), 72, structure},                 // after a comma
+        {edit.substr(0, edit.size() - 1), edit.size() - 1, structure},  // the last brace
+        {R"({"a":[1,2,{"b":null,}]})", 20, structure},       // the brace after a trailing comma
+        {"[1e400, 01]", 8, "Problem while parsing a number"},  // a leading zero
+        {R"({"a":1,"b":tru})", 11, "Problem while parsing an atom starting with the letter 't'"},
+        {"", 0, "Empty: no JSON found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string message = "invalid JSON at byte " + std::to_string(c.offset) + ": " + c.what;
+        const auto parsed = json::parse(c.text);
+        ASSERT_TRUE(std::holds_alternative<json::ParseError>(parsed));
+        EXPECT_EQ(std::get<json::ParseError>(parsed).message, message);
+        EXPECT_EQ(std::get<json::ParseError>(parsed).offset, c.offset);
+        const Result<WorkspaceEdit> decoded = decode<WorkspaceEdit>(c.text);
+        ASSERT_FALSE(decoded);
+        EXPECT_EQ(decoded.failure().describe(), "Error in $: " + message);
     }
 }
 

@@ -1,48 +1,53 @@
 // The parsers' buffers, kept per thread between calls so that a stream of ordinary messages
-// allocates nothing, and given back after a large text so that one huge message does not
-// leave every thread holding several times its size for as long as it lives.
+// allocates nothing, and given back when keeping them would hold more than keptBytesLimit
+// bytes, so that one huge or number-dense message does not leave every thread holding
+// several times its size for as long as it lives.
 #pragma once
 
 #include <simdjson.h>
 
-#include <algorithm>
 #include <cstddef>
 
 namespace corvane::json {
 
-// The largest text whose buffers a thread keeps for the next call. Every buffer is sized in
-// proportion to the text it serves: the padded copy (1x), the structural index (4x), the
-// tape (8x) and the string buffer (5/3x), of which a parse touches what the text needs.
-inline constexpr std::size_t keptTextSize = std::size_t(16) << 20;
+// The most bytes a thread keeps in buffers between calls, over all the parsers of the library
+// and their text copies. A document parser takes about 14.7 bytes per byte of text it is
+// sized for (see documentBytes), so texts of up to about 4 MB keep their buffers; a larger
+// text, or one beside others that hold the rest, has buffers of its own for the one call.
+inline constexpr std::size_t keptBytesLimit = std::size_t(64) << 20;
 
-// The size a parser's buffers start at and fall back to.
+// The size a parser's buffers start at.
 inline constexpr std::size_t initialTextCapacity = std::size_t(1) << 16;
 
 // A failed allocation leaves no buffer: the next parse allocates what it needs, as the first
 // one does.
 inline void ignoreAllocationError(simdjson::error_code) {}
 
-// Gives a document parser's structural index back when it serves texts above keptTextSize.
-inline void releaseLargeIndex(simdjson::dom::parser& parser, std::size_t maxDepth) {
-    if (parser.capacity() > keptTextSize) ignoreAllocationError(parser.allocate(initialTextCapacity, maxDepth));
+// What simdjson allocates for a text of `capacity` bytes: per byte, 4 bytes of structural
+// index in the parser, and 8 of tape and 5/3 of string buffer in its document.
+inline std::size_t indexBytes(std::size_t capacity) { return 4 * capacity; }
+inline std::size_t documentBytes(std::size_t capacity) { return 8 * capacity + 5 * capacity / 3; }
+
+// The bytes a document parser's buffers take.
+inline std::size_t parserBytes(const simdjson::dom::parser& parser) {
+    return indexBytes(parser.capacity()) + documentBytes(parser.doc.capacity());
 }
 
-// Gives all of a document parser's buffers back (index, tape, strings) when they serve texts
-// above keptTextSize.
-inline void releaseLarge(simdjson::dom::parser& parser, std::size_t maxDepth) {
-    releaseLargeIndex(parser, maxDepth);
-    if (parser.doc.capacity() > keptTextSize) ignoreAllocationError(parser.doc.allocate(initialTextCapacity));
-}
+// The bytes this thread's buffers take now, over every parser of the library and its text
+// copy (Dom.cpp). A seam for tests too, declared in no public header.
+std::size_t keptBufferBytes();
 
-inline std::size_t textCapacity(const simdjson::dom::parser& parser) {
-    return std::max(parser.capacity(), parser.doc.capacity());
-}
+// The same for json::parse's on-demand parser alone (Parse.cpp).
+std::size_t onDemandBufferBytes();
 
 // The largest text this thread's parser buffers and copies are sized for, over every parser
 // of the library. A seam for tests, declared in no public header.
 std::size_t keptTextCapacity();
 
-// The same over json::parse's own parsers (Parse.cpp).
+// The same over json::parse's own: its document and its on-demand parser. A seam for tests too.
 std::size_t parseTextCapacity();
+
+// The same for the on-demand parser alone (Parse.cpp).
+std::size_t onDemandTextCapacity();
 
 }  // namespace corvane::json

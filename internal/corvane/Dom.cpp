@@ -124,7 +124,7 @@ void preferHugePages(const void* p, std::size_t size) {
 #endif
 }
 
-// Sizes the parser for a text above keptTextSize before it parses, so that its buffers can
+// Sizes the parser for a text whose buffers are not kept before it parses, so that they can
 // ask for huge pages (the parser would size them itself, the same way). The sizes given are
 // what simdjson allocates at least: 4 bytes of structural index, 8 of tape and 5/3 of string
 // buffer per byte of text.
@@ -138,9 +138,9 @@ void prepareLarge(simdjson::dom::parser& parser, std::size_t size, std::size_t d
 
 // The text with the zeroed padding simdjson reads past its end, in a buffer kept per thread
 // so that decoding a message costs one copy and no allocation. It grows to the largest text
-// seen, as the parser's own buffers do, up to the largest a thread keeps; a larger text gets
-// a buffer mapped from the system for itself and unmapped as soon as the text is parsed, so
-// that its memory goes back whatever the allocator would do with a freed block.
+// seen, as the parser's own buffers do, while they are kept; a text whose buffers are not kept
+// gets a buffer mapped from the system for itself and unmapped as soon as the text is parsed,
+// so that its memory goes back whatever the allocator would do with a freed block.
 class PaddedCopy {
 public:
     PaddedCopy() = default;
@@ -148,42 +148,24 @@ public:
     PaddedCopy& operator=(const PaddedCopy&) = delete;
     ~PaddedCopy() { discard(); }
 
-    // Copies the text; dashZero says whether a '-' directly followed by a '0' is in it.
-    char* copy(std::string_view text, bool& dashZero) {
+    // Copies the text; dashZero says whether a '-' directly followed by a '0' is in it. A
+    // buffer made for a text that is not kept is mapped from the system.
+    char* copy(std::string_view text, bool& dashZero, bool kept) {
         const std::size_t need = text.size() + simdjson::SIMDJSON_PADDING;
         if (need > capacity_) {
             discard();  // never the old and the new buffer at once
-            allocate(need);
+            allocate(need, !kept);
         }
         dashZero = copyNotingDashZero(buffer_, text.data(), text.size());
         std::memset(buffer_ + text.size(), 0, simdjson::SIMDJSON_PADDING);
         return buffer_;
     }
 
-    void releaseLarge() {
-        if (textCapacity() > keptTextSize) discard();
-    }
-
+    // The bytes the buffer would take once it serves a text of `size` bytes.
+    std::size_t bytesFor(std::size_t size) const { return std::max(capacity_, size + simdjson::SIMDJSON_PADDING); }
+    std::size_t bytes() const { return capacity_; }
     std::size_t textCapacity() const {
         return capacity_ > simdjson::SIMDJSON_PADDING ? capacity_ - simdjson::SIMDJSON_PADDING : 0;
-    }
-
-private:
-    // The text overwrites the buffer: it needs no zeroing first.
-    void allocate(std::size_t size) {
-#if CORVANE_MAP_LARGE_BUFFERS
-        if (size > keptTextSize + simdjson::SIMDJSON_PADDING) {
-            void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (p == MAP_FAILED) throw std::bad_alloc();
-            preferHugePages(p, size);
-            buffer_ = static_cast<char*>(p);
-            mapped_ = true;
-            capacity_ = size;
-            return;
-        }
-#endif
-        buffer_ = new char[size];
-        capacity_ = size;
     }
 
     void discard() {
@@ -196,6 +178,26 @@ private:
         buffer_ = nullptr;
         capacity_ = 0;
         mapped_ = false;
+    }
+
+private:
+    // The text overwrites the buffer: it needs no zeroing first.
+    void allocate(std::size_t size, bool map) {
+#if CORVANE_MAP_LARGE_BUFFERS
+        if (map) {
+            void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p == MAP_FAILED) throw std::bad_alloc();
+            preferHugePages(p, size);
+            buffer_ = static_cast<char*>(p);
+            mapped_ = true;
+            capacity_ = size;
+            return;
+        }
+#else
+        (void)map;
+#endif
+        buffer_ = new char[size];
+        capacity_ = size;
     }
 
     char* buffer_ = nullptr;
@@ -216,8 +218,8 @@ thread_local Document* liveDocuments[2] = {};  // this thread's documents, for D
 // document.
 class Document {
 public:
-    Document(std::size_t slot, std::size_t depth) : slot_(slot), depth_(depth) {
-        sized_ = parser_.allocate(initialTextCapacity, depth) == simdjson::SUCCESS;
+    explicit Document(std::size_t slot) : slot_(slot) {
+        sized_ = parser_.allocate(initialTextCapacity, maxDepth) == simdjson::SUCCESS;
         liveDocuments[slot_] = this;
     }
     ~Document() { liveDocuments[slot_] = nullptr; }
@@ -232,30 +234,36 @@ public:
         nextTape_ = 1;  // after the root word
         last_ = 0;
         if (!sized_) return simdjson::MEMALLOC;
-        if (text.size() > keptTextSize) prepareLarge(parser_, text.size(), depth_);
+        kept_ = bytesFor(text.size()) + keptBufferBytes() - bytes() <= keptBytesLimit;
+        if (!kept_) prepareLarge(parser_, text.size(), maxDepth);
         bool dashZero = true;
-        char* copy = padded_.copy(text, dashZero);
+        char* copy = padded_.copy(text, dashZero, kept_);
         if (!dashZero) minusZero_ = Seen::No;
-        simdjson::error_code e = parser_.parse(copy, text.size(), false).error();
+        simdjson::error_code e = parseCopy(copy, text.size());
         // A number the tape cannot hold (beyond 64 bits or beyond a double) makes the parser
         // refuse the text: stand a placeholder the parser accepts in its place, a double of the
         // same length, and read the number itself from the text like any other double. A
         // malformed number among them keeps the first verdict, for the same message.
         if (e == simdjson::NUMBER_ERROR && standInForNumbers(copy, text.size()) &&
-            parser_.parse(copy, text.size(), false).error() == simdjson::SUCCESS)
+            parseCopy(copy, text.size()) == simdjson::SUCCESS)
             e = simdjson::SUCCESS;
-        padded_.releaseLarge();  // the document is read from the tape and the text, not the copy
-        if (e != simdjson::SUCCESS) release();  // before the tree path makes buffers of its own
+        if (!kept_) padded_.discard();  // the document is read from the tape and the text, not the copy
+        if (e != simdjson::SUCCESS) release();  // before json::parse makes buffers of its own
         return e;
     }
 
-    // Gives the buffers back if they serve a text above keptTextSize; the document is gone.
+    // Gives the buffers back if the last text's are not kept; the document is gone.
     void release() {
-        releaseLarge(parser_, depth_);
-        padded_.releaseLarge();
+        if (kept_) return;
+        if (parser_.capacity() > initialTextCapacity) ignoreAllocationError(parser_.allocate(initialTextCapacity, maxDepth));
+        if (parser_.doc.capacity() > initialTextCapacity) ignoreAllocationError(parser_.doc.allocate(initialTextCapacity));
+        padded_.discard();
     }
 
-    std::size_t textCapacity() const { return std::max(json::textCapacity(parser_), padded_.textCapacity()); }
+    std::size_t bytes() const { return parserBytes(parser_) + padded_.bytes(); }
+    std::size_t textCapacity() const {
+        return std::max({parser_.capacity(), parser_.doc.capacity(), padded_.textCapacity()});
+    }
 
     DomNode root() const { return DomNode(parser_.doc, 1); }
     bool holds(const std::uint64_t* tape) const { return tape == parser_.doc.tape.get(); }
@@ -283,6 +291,52 @@ public:
 
 private:
     static constexpr std::size_t notFound = static_cast<std::size_t>(-1);
+
+    // The bytes this document's buffers would take once they serve a text of `size` bytes.
+    std::size_t bytesFor(std::size_t size) const {
+        return indexBytes(std::max(parser_.capacity(), size)) + documentBytes(std::max(parser_.doc.capacity(), size)) +
+               padded_.bytesFor(size);
+    }
+
+    // Parses the padded copy with the library's depth limit. simdjson counts the document
+    // itself as a level and lets an empty array or object stand one level past its limit, so
+    // given maxDepth it takes every text within the limit except those with a non-empty array
+    // or object at its last level. Those (rare) texts go through the second stage once more,
+    // on the same structural index, with a level more, and have their nesting counted on the
+    // tape: an empty array or object one level past the limit passes that stage too.
+    simdjson::error_code parseCopy(const char* copy, std::size_t length) {
+        const simdjson::error_code e = parser_.parse(copy, length, false).error();
+        if (e != simdjson::DEPTH_ERROR) return e;
+        simdjson::internal::dom_parser_implementation& stages = *parser_.implementation;
+        if (stages.allocate(stages.capacity(), maxDepth + 1) != simdjson::SUCCESS) return e;
+        simdjson::error_code again = stages.stage2(parser_.doc);
+        ignoreAllocationError(stages.allocate(stages.capacity(), maxDepth));
+        if (again == simdjson::SUCCESS && !nestsWithinLimit()) again = simdjson::DEPTH_ERROR;
+        return again;
+    }
+
+    // Whether the document's arrays and objects nest at most maxDepth levels deep.
+    bool nestsWithinLimit() const {
+        const std::uint64_t* tape = parser_.doc.tape.get();
+        const std::size_t end = tape[0] & simdjson::internal::JSON_VALUE_MASK;  // the closing root word
+        std::size_t depth = 0;
+        for (std::size_t i = 1; i < end;) {
+            switch (static_cast<char>(tape[i] >> 56)) {
+            case '[':
+            case '{':
+                if (++depth > maxDepth) return false;
+                ++i;
+                break;
+            case ']':
+            case '}': --depth, ++i; break;
+            case 'l':
+            case 'u':
+            case 'd': i += 2; break;
+            default: ++i;
+            }
+        }
+        return true;
+    }
 
     // Replaces each number the tape cannot hold with "0e0..." of its length, in the padded
     // copy: the structural indexes of stage 1 (kept after the refusal) tell where numbers
@@ -364,9 +418,9 @@ private:
     }
 
     std::size_t slot_;
-    std::size_t depth_;
     simdjson::dom::parser parser_{simdjson::SIMDJSON_MAXSIZE_BYTES};
     bool sized_ = false;
+    bool kept_ = true;  // whether the last text's buffers are kept for the next one
     PaddedCopy padded_;
     std::string_view text_;
     // (tape index, text offset) of each double and integer 0 the walk passed, in tape order.
@@ -402,40 +456,45 @@ bool isJsonNumber(std::string_view s) {
 
 namespace {
 
-// A limit one level below json::parse's: whatever this parser accepts, json::parse accepts
-// too, and texts right at the limit take the tree path, which counts levels exactly.
 Document& decodingDocument() {
-    thread_local Document document(0, maxDepth);
+    thread_local Document document(0);
     return document;
 }
 
-// simdjson counts the document itself as a level.
 Document& valueDocument() {
-    thread_local Document document(1, maxDepth + 1);
+    thread_local Document document(1);
     return document;
+}
+
+simdjson::error_code parseInto(Document& document, std::string_view text, std::optional<DomNode>& root) {
+    const simdjson::error_code e = document.parse(text);
+    if (e == simdjson::SUCCESS) root = document.root();  // the tape starts with a root word, then the value
+    return e;
 }
 
 }  // namespace
 
-std::optional<DomNode> parseDocument(std::string_view text) {
-    Document& document = decodingDocument();
-    if (document.parse(text) != simdjson::SUCCESS) return std::nullopt;
-    return document.root();  // the tape starts with a root word, then the value
+simdjson::error_code parseDocument(std::string_view text, std::optional<DomNode>& root) {
+    return parseInto(decodingDocument(), text, root);
 }
 
 simdjson::error_code parseValueDocument(std::string_view text, std::optional<DomNode>& root) {
-    Document& document = valueDocument();
-    const simdjson::error_code e = document.parse(text);
-    if (e == simdjson::SUCCESS) root = document.root();
-    return e;
+    return parseInto(valueDocument(), text, root);
 }
 
 void releaseDocument() { decodingDocument().release(); }
 void releaseValueDocument() { valueDocument().release(); }
 
-std::size_t keptTextCapacity() {
-    return std::max({decodingDocument().textCapacity(), valueDocument().textCapacity(), parseTextCapacity()});
+std::size_t keptBufferBytes() {
+    std::size_t total = onDemandBufferBytes();
+    for (const Document* d : liveDocuments)
+        if (d != nullptr) total += d->bytes();
+    return total;
 }
+
+std::size_t keptTextCapacity() { return std::max(decodingDocument().textCapacity(), parseTextCapacity()); }
+
+std::size_t parseTextCapacity() { return std::max(valueDocument().textCapacity(), onDemandTextCapacity()); }
 
 Number DomNode::exactNumber() const {
     for (Document* d : liveDocuments)

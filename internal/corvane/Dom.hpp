@@ -142,41 +142,43 @@ private:
     std::size_t at_;
 };
 
-// Parses text into this thread's reusable document. Nothing when the document parser cannot
-// give exactly what json::parse gives: invalid text, or nesting near the depth limit. The
-// root stays valid until the next call on this thread (or, for a text above keptTextSize,
+// Parses text into this thread's reusable document: SUCCESS with the root, or why the text is
+// refused (DEPTH_ERROR for nesting deeper than maxDepth, whatever simdjson counts). The root
+// stays valid until the next call on this thread (or, where the text's buffers are not kept,
 // until releaseDocument), and reads numbers from text, which must stay alive and unchanged
 // as long.
-std::optional<DomNode> parseDocument(std::string_view text);
+simdjson::error_code parseDocument(std::string_view text, std::optional<DomNode>& root);
 
-// The same into another document of this thread, the one json::parse reads, whose limit is
-// one level higher (nesting of exactly maxDepth levels passes). Gives the document parser's
-// verdict: SUCCESS with the root, or why it refused the text.
+// The same into another document of this thread, the one json::parse reads.
 simdjson::error_code parseValueDocument(std::string_view text, std::optional<DomNode>& root);
 
-// Give each document's buffers back if they serve a text above keptTextSize; that document
-// is then gone. decodeText and json::parse call them after reading such a text.
+// Give each document's buffers back if keeping them would hold more than keptBytesLimit
+// bytes; that document is then gone. decodeText and json::parse call them once they have
+// read the document.
 void releaseDocument();
 void releaseValueDocument();
+
+// What json::parse gives for a text the document parser refused (Parse.cpp): the error, with
+// the offset where the text goes wrong, found without building what comes before it; a Value
+// only where simdjson refused a number that the value model holds.
+std::variant<Value, ParseError> parseRefused(std::string_view text, simdjson::error_code refusal);
 
 // The JSON number grammar: -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
 bool isJsonNumber(std::string_view s);
 
-// Decodes JSON text with decodeRoot(node): from the parser's document where it can hold the
-// text, else from a Value tree; a text that does not parse fails at the root with the
-// parser's message.
+// Decodes JSON text with decodeRoot(node) from the parser's document; a text that does not
+// parse fails at the root with the parser's message.
 template <class F>
 bool decodeText(std::string_view text, Decoder& d, F&& decodeRoot) {
-    if (std::optional<DomNode> root = parseDocument(text)) {
+    std::optional<DomNode> root;
+    const simdjson::error_code e = parseDocument(text, root);
+    if (e == simdjson::SUCCESS) {
         struct Release {
-            std::size_t size;
-            ~Release() {
-                if (size > keptTextSize) releaseDocument();
-            }
-        } release{text.size()};
+            ~Release() { releaseDocument(); }
+        } release;
         return decodeRoot(*root);
     }
-    std::variant<Value, ParseError> parsed = parse(text);
+    std::variant<Value, ParseError> parsed = parseRefused(text, e);
     if (auto* error = std::get_if<ParseError>(&parsed)) return d.fail(std::move(error->message));
     return decodeRoot(ValueNode(std::get<Value>(parsed)));
 }

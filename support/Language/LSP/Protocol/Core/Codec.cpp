@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "Language/LSP/Protocol/Core/Codec.hpp"
 
@@ -131,12 +132,33 @@ void renderFloat(std::string& out, int prec, Float x) {
     parenthesised(out, std::signbit(x) && prec > 6, [&] { out.append(buf, r.ptr); });
 }
 
+namespace {
+
+// The float nearest to a number, in one rounding from its exact decimal: through a double, a
+// number just beside the midpoint of two floats becomes that midpoint and is then rounded to
+// even, maybe away from it. False beyond a float's range; below its least value it is a zero.
+bool nearestFloat(const json::Number& n, Float& out) {
+    switch (n.repr()) {
+    case json::Number::Repr::Int: out = static_cast<Float>(n.asInt()); return true;
+    case json::Number::Repr::UInt: out = static_cast<Float>(n.asUInt()); return true;
+    default: break;
+    }
+    const double near = n.approx();
+    if (std::isnan(near)) return false;  // only code makes these, and JSON has none
+    std::string text;
+    json::writeNumber(text, n);  // the exact decimal: a double's shortest text is its value here
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+    if (r.ec == std::errc::result_out_of_range && std::fabs(near) < 1) out = std::signbit(near) ? -0.0f : 0.0f;
+    else if (r.ec != std::errc()) return false;
+    return true;
+}
+
+}  // namespace
+
 // A number a float cannot hold exactly is rounded to the nearest float: a change the union
 // decoder takes into account.
 bool decodeFloat(const json::Number& n, Float& out, Decoder& d) {
-    const double x = n.approx();
-    if (!std::isfinite(static_cast<float>(x))) return failNumber(d, "Float", n, "is outside its range");
-    out = static_cast<float>(x);
+    if (!nearestFloat(n, out)) return failNumber(d, "Float", n, "is outside its range");
     if (!(encodeFloat(out).asNumber() == n)) d.lose();
     return true;
 }

@@ -2,7 +2,8 @@
 // structure, literals, strings and numbers. The document parser (fast on every CPU) does
 // the work, through the same document and number reader as decoding text (corvane/Dom.hpp),
 // so both read every number alike; the on-demand reader takes over where the document parser
-// refuses the text, to tell where in the text the error is.
+// refuses the text, to tell where in the text the error is, walking it as it would to build
+// a Value but building nothing.
 #include "Language/LSP/Protocol/Json/Parse.hpp"
 
 #include <simdjson.h>
@@ -27,6 +28,9 @@ std::string_view trimRight(std::string_view s) {
 struct Builder {
     std::string problem;  // our own errors (depth, number syntax); simdjson's come as codes
     const char* rootNumberEnd = nullptr;  // where a document that is one number ends
+    // Whether the walk builds the value: a walk that only looks for the fault makes the same
+    // reads, so it stops at the same place, and leaves `out` null.
+    bool keep = true;
 
     // Every number is read exactly from its text, once its syntax is checked.
     template <class V>
@@ -43,7 +47,7 @@ struct Builder {
             rootNumberEnd = raw.data() + raw.size();
         }
         if (!isJsonNumber(raw)) return simdjson::NUMBER_ERROR;
-        out = Value(Number::fromText(raw));
+        if (keep) out = Value(Number::fromText(raw));
         return simdjson::SUCCESS;
     }
 
@@ -56,20 +60,19 @@ struct Builder {
             bool isNull = false;
             if (auto e = v.is_null().get(isNull)) return e;
             if (!isNull) return simdjson::N_ATOM_ERROR;
-            out = Value();
             return simdjson::SUCCESS;
         }
         case od::json_type::boolean: {
             bool b = false;
             if (auto e = v.get_bool().get(b)) return e;
-            out = Value(b);
+            if (keep) out = Value(b);
             return simdjson::SUCCESS;
         }
         case od::json_type::number: return number(v, out);
         case od::json_type::string: {
             std::string_view s;
             if (auto e = v.get_string().get(s)) return e;
-            out = Value(s);
+            if (keep) out = Value(s);
             return simdjson::SUCCESS;
         }
         case od::json_type::array: {
@@ -82,9 +85,9 @@ struct Builder {
                 if (auto e = std::move(element).get(ev)) return e;
                 Value item;
                 if (auto e = build(ev, item, depth + 1)) return e;
-                items.push_back(std::move(item));
+                if (keep) items.push_back(std::move(item));
             }
-            out = Value(std::move(items));
+            if (keep) out = Value(std::move(items));
             return simdjson::SUCCESS;
         }
         case od::json_type::object: {
@@ -97,12 +100,12 @@ struct Builder {
                 if (auto e = std::move(field).get(f)) return e;
                 std::string_view key;
                 if (auto e = f.unescaped_key().get(key)) return e;
-                std::string ownedKey(key);  // the key's buffer is reused by the next string
+                std::string ownedKey(keep ? key : std::string_view());  // the key's buffer is reused by the next string
                 Value item;
                 if (auto e = build(f.value(), item, depth + 1)) return e;
-                members.emplace_back(std::move(ownedKey), std::move(item));
+                if (keep) members.emplace_back(std::move(ownedKey), std::move(item));
             }
-            out = Value(Object::fromMembers(std::move(members)));
+            if (keep) out = Value(Object::fromMembers(std::move(members)));
             return simdjson::SUCCESS;
         }
         }
@@ -115,10 +118,15 @@ struct Builder {
     }
 };
 
+// The error for a text that nests deeper than maxDepth, found as a whole (no offset to tell).
+ParseError nestedTooDeep(std::size_t length) {
+    return ParseError{"invalid JSON: nesting deeper than " + std::to_string(maxDepth) + " levels", length};
+}
+
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// This thread's on-demand parser, kept for the next call; its buffers of a text above
-// keptTextSize are given back once that text is parsed.
+// This thread's on-demand parser, kept for the next call; its buffers are given back once a
+// text is parsed if keeping them would hold more than keptBytesLimit bytes.
 od::parser& onDemandParser() {
     thread_local od::parser parser;
     return parser;
@@ -127,9 +135,10 @@ od::parser& onDemandParser() {
 // The on-demand path: a value, or an error with the offset where it was noticed (the
 // text's length where the reader cannot tell).
 std::variant<Value, ParseError> parseOnDemand(const simdjson::padded_string& padded, std::size_t length,
-                                              simdjson::error_code documentError) {
+                                              simdjson::error_code documentError, bool build) {
     od::parser& parser = onDemandParser();
     Builder builder;
+    builder.keep = build;
     od::document doc;
     // The document parser's verdict names the fault best, except for numbers it cannot hold.
     const bool numberTrouble = documentError == simdjson::NUMBER_ERROR;
@@ -170,7 +179,7 @@ std::variant<Value, ParseError> parseOnDemand(const simdjson::padded_string& pad
 std::variant<Value, ParseError> parse(std::string_view text) {
     std::optional<DomNode> root;
     const simdjson::error_code e = parseValueDocument(text, root);
-    const ParseError tooDeep{"invalid JSON: nesting deeper than " + std::to_string(maxDepth) + " levels", text.size()};
+    const ParseError tooDeep = nestedTooDeep(text.size());
     if (e == simdjson::SUCCESS) {
         // Nesting is counted here: simdjson's own limit does not count an empty innermost container.
         Value out;
@@ -179,15 +188,25 @@ std::variant<Value, ParseError> parse(std::string_view text) {
         if (!built) return tooDeep;
         return out;
     }
-    releaseValueDocument();  // before the on-demand parser makes buffers of its own
-    if (e == simdjson::DEPTH_ERROR) return tooDeep;
+    return parseRefused(text, e);
+}
+
+std::variant<Value, ParseError> parseRefused(std::string_view text, simdjson::error_code refusal) {
+    if (refusal == simdjson::DEPTH_ERROR) return nestedTooDeep(text.size());
     const simdjson::padded_string padded(text);
-    std::variant<Value, ParseError> out = parseOnDemand(padded, text.size(), e);
-    od::parser& onDemand = onDemandParser();
-    if (onDemand.capacity() > keptTextSize) ignoreAllocationError(onDemand.allocate(initialTextCapacity, onDemand.max_depth()));
+    std::variant<Value, ParseError> out = parseOnDemand(padded, text.size(), refusal, false);
+    // No fault on the way: the document parser refused a number the value model holds (one
+    // that its stand-in did not cover); the walk builds the value this time.
+    if (std::holds_alternative<Value>(out)) out = parseOnDemand(padded, text.size(), refusal, true);
+    if (keptBufferBytes() > keptBytesLimit) onDemandParser() = od::parser();
     return out;
 }
 
-std::size_t parseTextCapacity() { return onDemandParser().capacity(); }
+std::size_t onDemandTextCapacity() { return onDemandParser().capacity(); }
+
+std::size_t onDemandBufferBytes() {
+    const std::size_t capacity = onDemandParser().capacity();
+    return indexBytes(capacity) + 5 * capacity / 3;  // its structural index and string buffer
+}
 
 }  // namespace corvane::json
