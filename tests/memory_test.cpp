@@ -21,7 +21,7 @@ using namespace corvane_test;
 
 namespace {
 
-constexpr std::size_t keptLimit = std::size_t(64) << 20;  // the most bytes a thread keeps in buffers
+constexpr std::size_t keptLimit = std::size_t(128) << 20;  // the most bytes a thread keeps in buffers
 
 // A rename across `files` files of 20 edits each; edit e of file f replaces characters
 // f % 100 to f % 100 + 5 of line e by "n<e>". 10,000 files make about 20 MB of text.

@@ -12,9 +12,10 @@ namespace corvane::json {
 
 // The most bytes a thread keeps in buffers between calls, over all the parsers of the library
 // and their text copies. A document parser takes about 14.7 bytes per byte of text it is
-// sized for (see documentBytes), so texts of up to about 4 MB keep their buffers; a larger
-// text, or one beside others that hold the rest, has buffers of its own for the one call.
-inline constexpr std::size_t keptBytesLimit = std::size_t(64) << 20;
+// sized for (see documentBytes), so texts of up to about 8 MB keep their buffers (about 4 MB
+// when decoding and json::parse on one thread each keep theirs); a larger text, or one beside
+// others that hold the rest, has buffers of its own for the one call.
+inline constexpr std::size_t keptBytesLimit = std::size_t(128) << 20;
 
 // The size a parser's buffers start at.
 inline constexpr std::size_t initialTextCapacity = std::size_t(1) << 16;
