@@ -1,0 +1,8 @@
+// Part 1 of 4 of the corpus test's checkers (see corpus.hpp).
+#include "corpus.hpp"
+
+namespace corpus {
+
+void addCheckersPart1(Checkers& m) { addPart<0>(m, AllTypes{}); }
+
+}  // namespace corpus

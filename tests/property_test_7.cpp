@@ -1,0 +1,4 @@
+// Part 7 of 8 of the properties of every type on random values (see properties.hpp).
+#include "properties.hpp"
+
+TEST(Properties, EveryTypeOnRandomValuesPart7) { checkPart<6, 8>(AllTypes{}); }
