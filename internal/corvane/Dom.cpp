@@ -1,6 +1,9 @@
 #include "corvane/Dom.hpp"
 
+#include "corvane/NumberText.hpp"
+
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -81,29 +84,72 @@ bool holdsMinusZero(std::string_view text) {
     return false;
 }
 
-// Copies n bytes of text to `to` and says whether a '-' directly followed by a '0' stands in
-// them (a cheap first look for -0, made while the bytes pass by anyway: when it says no, the
-// text needs no holdsMinusZero). Where the compiler has AVX2, 64 bytes a step; else a plain
-// copy that says yes, leaving the question to holdsMinusZero.
-bool copyNotingDashZero(char* to, const char* from, std::size_t n) {
+#if defined(__AVX2__)
+// Bit i says whether byte i of the 32 at q is a digit, '.' or '/' (bytes 0x2e to 0x39).
+inline std::uint32_t digitLike(const char* q) {
+    const __m256i offset = _mm256_sub_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q)), _mm256_set1_epi8('.'));
+    return static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(offset, _mm256_set1_epi8('9' - '.')), offset)));
+}
+#endif
+
+// A number's text whose digits stand in a run of at most 15 bytes that are digits, '.' or
+// '/' has at most 15 significant digits, and such a text is exactly the double nearest to it
+// (when that is normal and not a whole number beyond 2^53, see nearestIsExact): so longer
+// runs are looked for over the whole text, and where there are none, every double on the
+// tape is its number's value.
+constexpr std::size_t fewDigitsRun = 15;
+
+// What copying a text notes on the way, the bytes passing by anyway.
+struct TextNotes {
+    // Whether a '-' directly followed by a '0' stands in it (a cheap first look for -0: when
+    // it says no, the text needs no holdsMinusZero).
+    bool dashZero = true;
+    // Whether more than fewDigitsRun bytes that are digits, '.' or '/' stand in a row (when it
+    // says no, every number has few digits). '/' is counted too, as it is cheaper to look for.
+    bool longDigitRuns = true;
+};
+
+// Copies n bytes of text to `to`, with what it notes of them. Where the compiler has AVX2, 64
+// bytes a step; else a plain copy that notes nothing (each answer yes).
+TextNotes copyNoting(char* to, const char* from, std::size_t n) {
+    TextNotes notes;
 #if defined(__AVX2__)
     __m256i seen = _mm256_setzero_si256();
+    std::uint64_t previous = 0;  // the digit-like bytes of the block before
+    bool longRun = false;
     std::size_t i = 0;
     for (; i + 65 <= n; i += 64) {  // the look one byte ahead stays inside the text
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i + 32),
                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 32)));
         seen = _mm256_or_si256(seen, _mm256_or_si256(dashThenZero(from + i), dashThenZero(from + i + 32)));
+        const std::uint64_t here = digitLike(from + i) | static_cast<std::uint64_t>(digitLike(from + i + 32)) << 32;
+        // Bit j of `run` says that bytes j to j + 15 of the two blocks are all digit-like.
+        unsigned __int128 run = static_cast<unsigned __int128>(here) << 64 | previous;
+        run &= run >> 1;
+        run &= run >> 2;
+        run &= run >> 4;
+        run &= run >> 8;
+        longRun = longRun || run != 0;
+        previous = here;
     }
     std::memcpy(to + i, from + i, n - i);
-    if (!_mm256_testz_si256(seen, seen)) return true;
-    for (; i + 1 < n; ++i)
-        if (from[i] == '-' && from[i + 1] == '0') return true;
-    return false;
+    std::size_t length = static_cast<std::size_t>(std::countl_one(previous));  // the run the last block ends with
+    for (std::size_t j = i; j < n && !longRun; ++j) {
+        length = from[j] >= '.' && from[j] <= '9' ? length + 1 : 0;
+        longRun = length > fewDigitsRun;
+    }
+    notes.longDigitRuns = longRun;
+    if (_mm256_testz_si256(seen, seen)) {
+        notes.dashZero = false;
+        for (; i + 1 < n; ++i)
+            if (from[i] == '-' && from[i + 1] == '0') notes.dashZero = true;
+    }
 #else
     std::memcpy(to, from, n);
-    return true;
 #endif
+    return notes;
 }
 
 // A large text's buffers are new each time it comes (they are given back after it), and on
@@ -146,14 +192,14 @@ public:
     PaddedCopy& operator=(const PaddedCopy&) = delete;
     ~PaddedCopy() { discard(); }
 
-    // Copies the text; dashZero says whether a '-' directly followed by a '0' is in it.
-    char* copy(std::string_view text, bool& dashZero) {
+    // Copies the text, with what the copy notes of it.
+    char* copy(std::string_view text, TextNotes& notes) {
         const std::size_t need = text.size() + simdjson::SIMDJSON_PADDING;
         if (need > capacity_) {
             discard();  // never the old and the new buffer at once
             allocate(need);
         }
-        dashZero = copyNotingDashZero(buffer_, text.data(), text.size());
+        notes = copyNoting(buffer_, text.data(), text.size());
         std::memset(buffer_ + text.size(), 0, simdjson::SIMDJSON_PADDING);
         return buffer_;
     }
@@ -231,9 +277,10 @@ public:
         last_ = 0;
         if (!sized_) return simdjson::MEMALLOC;
         if (text.size() > keptTextSize) prepareLarge(parser_, text.size(), depth_);
-        bool dashZero = true;
-        char* copy = padded_.copy(text, dashZero);
-        if (!dashZero) minusZero_ = Seen::No;
+        TextNotes notes;
+        char* copy = padded_.copy(text, notes);
+        if (!notes.dashZero) minusZero_ = Seen::No;
+        fewDigits_ = !notes.longDigitRuns;
         simdjson::error_code e = parser_.parse(copy, text.size(), false).error();
         // A number the tape cannot hold (beyond 64 bits or beyond a double) makes the parser
         // refuse the text: stand a placeholder the parser accepts in its place, a double of the
@@ -263,12 +310,19 @@ public:
         const std::uint64_t* tape = parser_.doc.tape.get();
         const char type = static_cast<char>(tape[at] >> 56);
         if (type == 'l' && !mayHoldMinusZero()) return Number(std::int64_t{0});
+        if (type == 'd' && fewDigits_) {
+            double nearest;
+            std::memcpy(&nearest, &tape[at + 1], sizeof nearest);
+            if (nearestIsExact(nearest)) return Number(nearest);
+        }
         const std::size_t offset = textOf(at);
         if (offset == notFound) return tapeNumber(tape, at);
         if (type == 'l') return text_[offset] == '-' ? Number(-0.0) : Number(std::int64_t{0});
         std::size_t end = offset;
         while (end < text_.size() && isNumberByte(text_[end])) ++end;
-        return Number::fromText(text_.substr(offset, end - offset));
+        double nearest;  // the parser's reading of the text
+        std::memcpy(&nearest, &tape[at + 1], sizeof nearest);
+        return numberFromText(text_.substr(offset, end - offset), nearest);
     }
 
     // What the tape alone says of a double or of the integer 0.
@@ -372,6 +426,7 @@ private:
     std::size_t nextIndex_ = 0, nextTape_ = 1;  // where the walk stands
     std::size_t last_ = 0;                      // the entry found last: reads go mostly in order
     enum class Seen : std::uint8_t { Unknown, No, Yes } minusZero_ = Seen::Unknown;
+    bool fewDigits_ = false;  // whether every number of the text has at most fewDigitsRun digits
 };
 
 }  // namespace
@@ -472,6 +527,14 @@ struct MemberPlace {
     }
 };
 
+// An object's member on the tape: its key and where its value is.
+struct KeyAt {
+    std::string_view key;
+    std::size_t value;
+};
+
+thread_local std::vector<KeyAt> keysInOrder;  // see DomNode::build, for objects
+
 // a < b in byte order, decided by the first bytes where they differ (most keys of an object do).
 inline bool keyBefore(std::string_view a, std::string_view b) {
     if (!a.empty() && !b.empty() && a[0] != b[0]) return static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]);
@@ -525,22 +588,52 @@ bool DomNode::build(Place place, std::size_t levels) const {
     }
     default: {
         if (levels == 0) return false;
-        Object& object = *std::get_if<Object>(&place(Object()).v_);
-        std::vector<Member>& members = object.members_;
-        members.reserve(count());
-        // Members are kept sorted by key, each key once: the text mostly has them so (this
-        // library writes them so), which is checked on the way, on the keys as the tape has them.
-        bool sorted = true;
+        // Builds the members of this object, whose keys the text has out of order, in key
+        // order. The keys of the objects being built go on one list per thread, each object's
+        // after its parent's (whose entries stay below it until the parent is done).
+        auto buildInKeyOrder = [this](std::vector<Member>& members, std::size_t levels) {
+            std::vector<KeyAt>& keys = keysInOrder;
+            const std::size_t base = keys.size();
+            struct Drop {
+                std::vector<KeyAt>& keys;
+                std::size_t base;
+                ~Drop() { keys.resize(base); }
+            } drop{keys, base};
+            for (std::size_t i = at_ + 1, end = closing(); i < end; i = DomNode(*this, i + 1).after())
+                keys.push_back({DomNode(*this, i).asString(), i + 1});
+            // By key, and keys that repeat in the text's order: of those the last one is kept.
+            std::sort(keys.begin() + static_cast<std::ptrdiff_t>(base), keys.end(), [](const KeyAt& a, const KeyAt& b) {
+                const int c = a.key.compare(b.key);
+                return c < 0 || (c == 0 && a.value < b.value);
+            });
+            const std::size_t top = keys.size();
+            members.reserve(top - base);
+            for (std::size_t k = base; k < top; ++k) {
+                const KeyAt entry = keys[k];  // a copy: building the value may move the list
+                if (k + 1 < top && keys[k + 1].key == entry.key) continue;
+                if (!DomNode(*this, entry.value).build(MemberPlace{&members, &entry.key}, levels - 1)) return false;
+            }
+            return true;
+        };
+        std::vector<Member>& members = std::get_if<Object>(&place(Object()).v_)->members_;
+        // Members are kept sorted by key, each key once. The text mostly has them so (this
+        // library writes them so), which is checked first, on the keys as the tape has them;
+        // else the keys are put in order before the members are built, so that either way each
+        // member is built where it stays, and nothing is sorted after.
+        const std::size_t first = at_ + 1, end = closing();
         std::string_view previous;
-        for (std::size_t i = at_ + 1, end = closing(); i < end;) {
+        for (std::size_t i = first; i < end; i = DomNode(*this, i + 1).after()) {
             const std::string_view key = DomNode(*this, i).asString();
-            sorted = sorted && (i == at_ + 1 || keyBefore(previous, key));
+            if (i != first && !keyBefore(previous, key)) return buildInKeyOrder(members, levels);
             previous = key;
+        }
+        members.reserve(count());
+        for (std::size_t i = first; i < end;) {
+            const std::string_view key = DomNode(*this, i).asString();
             const DomNode value(*this, i + 1);
             if (!value.build(MemberPlace{&members, &key}, levels - 1)) return false;
             i = value.after();
         }
-        if (!sorted) object = Object::fromMembers(std::move(members));
         return true;
     }
     }
