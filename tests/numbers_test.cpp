@@ -185,7 +185,7 @@ TEST(NumbersUntyped, DoublesAreWrittenInTheirShortestForm) {
         // The same from text, and the text reads back as the same double.
         EXPECT_EQ(encode(decode<Value>(c.written).value()), c.written);
         const Value back = J(c.written);
-        ASSERT_EQ(back.asNumber().repr(), Number::Repr::Double);
+        ASSERT_EQ(back.asNumber().repr(), json::Number::Repr::Double);
         EXPECT_EQ(back.asNumber().asDouble(), c.value);
     }
     EXPECT_EQ(json::write(J("[0.0007,0.000150]")), "[7e-4,1.5e-4]");

@@ -144,11 +144,12 @@ TEST(UntypedNumbers, MinusZeroApartFromZeroWhereverItStands) {
 // double nearest to it, wherever in a long text they stand. 9.000000000000001 is not the
 // shortest text of the double nearest to it (9.000000000000002 is), so it stays a decimal.
 TEST(UntypedNumbers, FractionsKeepTheirDigitsWhereverTheyStand) {
-    const std::string longOnes = "9.000000000000001,1.00000000000000000001,-0.1000000000000000055511151231257827";
+    const std::string longOnes[] = {"9.000000000000001", "1.00000000000000000001", "-0.1000000000000000055511151231257827"};
     const std::string fewDigits = "0.75,1.0,-0.0,2.5e-3,123456.789012345";
     for (std::size_t pad = 0; pad < 140; ++pad) {
         const std::string x(pad, 'x'), digits(pad % 15, '7');
-        expectReadAs(R"([")" + x + R"(",)" + longOnes + "]", R"([")" + x + R"(",)" + longOnes + "]");
+        for (const std::string& number : longOnes)  // each alone in its text, so that only it can be seen
+            expectReadAs(R"([")" + x + R"(",)" + number + "]", R"([")" + x + R"(",)" + number + "]");
         expectReadAs(R"([")" + x + R"(",)" + fewDigits + "]", R"([")" + x + R"(",0.75,1,-0,0.0025,123456.789012345])");
         // A run of digits in a string beside them changes nothing.
         expectReadAs(R"([")" + x + digits + R"(",0.5])", R"([")" + x + digits + R"(",0.5])");
