@@ -603,8 +603,7 @@ bool DomNode::build(Place place, std::size_t levels) const {
                 keys.push_back({DomNode(*this, i).asString(), i + 1});
             // By key, and keys that repeat in the text's order: of those the last one is kept.
             std::sort(keys.begin() + static_cast<std::ptrdiff_t>(base), keys.end(), [](const KeyAt& a, const KeyAt& b) {
-                const int c = a.key.compare(b.key);
-                return c < 0 || (c == 0 && a.value < b.value);
+                return keyBefore(a.key, b.key) || (a.key == b.key && a.value < b.value);
             });
             const std::size_t top = keys.size();
             members.reserve(top - base);
