@@ -148,8 +148,10 @@ TEST(UntypedNumbers, FractionsKeepTheirDigitsWhereverTheyStand) {
     const std::string fewDigits = "0.75,1.0,-0.0,2.5e-3,123456.789012345";
     for (std::size_t pad = 0; pad < 140; ++pad) {
         const std::string x(pad, 'x'), digits(pad % 15, '7');
-        for (const std::string& number : longOnes)  // each alone in its text, so that only it can be seen
-            expectReadAs(R"([")" + x + R"(",)" + number + "]", R"([")" + x + R"(",)" + number + "]");
+        for (const std::string& number : longOnes) {  // each alone in its text, so that only it can be seen
+            const std::string text = R"([")" + x + R"(",)" + number + R"(,")" + std::string(80, 'y') + R"("])";
+            expectReadAs(text, text);
+        }
         expectReadAs(R"([")" + x + R"(",)" + fewDigits + "]", R"([")" + x + R"(",0.75,1,-0,0.0025,123456.789012345])");
         // A run of digits in a string beside them changes nothing.
         expectReadAs(R"([")" + x + digits + R"(",0.5])", R"([")" + x + digits + R"(",0.5])");

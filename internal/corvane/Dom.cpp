@@ -95,61 +95,63 @@ inline std::uint32_t digitLike(const char* q) {
 
 // A number's text whose digits stand in a run of at most 15 bytes that are digits, '.' or
 // '/' has at most 15 significant digits, and such a text is exactly the double nearest to it
-// (when that is normal and not a whole number beyond 2^53, see nearestIsExact): so longer
-// runs are looked for over the whole text, and where there are none, every double on the
-// tape is its number's value.
-constexpr std::size_t fewDigitsRun = 15;
+// (when that is normal and not a whole number beyond 2^53, see nearestIsExact).
+constexpr int fewDigitsRun = 15;
 
-// What copying a text notes on the way, the bytes passing by anyway.
-struct TextNotes {
-    // Whether a '-' directly followed by a '0' stands in it (a cheap first look for -0: when
-    // it says no, the text needs no holdsMinusZero).
-    bool dashZero = true;
-    // Whether more than fewDigitsRun bytes that are digits, '.' or '/' stand in a row (when it
-    // says no, every number has few digits). '/' is counted too, as it is cheaper to look for.
-    bool longDigitRuns = true;
-};
+// Whether more than fewDigitsRun bytes that are digits, '.' or '/' stand in a row in the
+// text ('/' is counted too, as it is cheaper to look for): when none do, every double the
+// parser read from it is its number's value. Where the compiler has AVX2, 64 bytes a step;
+// else it says yes.
+bool holdsLongDigitRun(std::string_view text) {
+#if defined(__AVX2__)
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    std::uint64_t previous = 0;  // the digit-like bytes of the block before
+    std::size_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        const std::uint64_t here = digitLike(p + i) | static_cast<std::uint64_t>(digitLike(p + i + 32)) << 32;
+        if (std::countl_one(previous) + std::countr_one(here) > fewDigitsRun) return true;  // across the two blocks
+        std::uint64_t run = here & here >> 1;  // bit j: bytes j to j + 1 are digit-like
+        run &= run >> 2;                       // j to j + 3
+        run &= run >> 4;                       // j to j + 7
+        run &= run >> 8;                       // j to j + 15
+        if (run != 0) return true;
+        previous = here;
+    }
+    for (int length = std::countl_one(previous); i < n; ++i) {
+        length = p[i] >= '.' && p[i] <= '9' ? length + 1 : 0;
+        if (length > fewDigitsRun) return true;
+    }
+    return false;
+#else
+    (void)text;
+    return true;
+#endif
+}
 
-// Copies n bytes of text to `to`, with what it notes of them. Where the compiler has AVX2, 64
-// bytes a step; else a plain copy that notes nothing (each answer yes).
-TextNotes copyNoting(char* to, const char* from, std::size_t n) {
-    TextNotes notes;
+// Copies n bytes of text to `to` and says whether a '-' directly followed by a '0' stands in
+// them (a cheap first look for -0, made while the bytes pass by anyway: when it says no, the
+// text needs no holdsMinusZero). Where the compiler has AVX2, 64 bytes a step; else a plain
+// copy that says yes, leaving the question to holdsMinusZero.
+bool copyNotingDashZero(char* to, const char* from, std::size_t n) {
 #if defined(__AVX2__)
     __m256i seen = _mm256_setzero_si256();
-    std::uint64_t previous = 0;  // the digit-like bytes of the block before
-    bool longRun = false;
     std::size_t i = 0;
     for (; i + 65 <= n; i += 64) {  // the look one byte ahead stays inside the text
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i + 32),
                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 32)));
         seen = _mm256_or_si256(seen, _mm256_or_si256(dashThenZero(from + i), dashThenZero(from + i + 32)));
-        const std::uint64_t here = digitLike(from + i) | static_cast<std::uint64_t>(digitLike(from + i + 32)) << 32;
-        // Bit j of `run` says that bytes j to j + 15 of the two blocks are all digit-like.
-        unsigned __int128 run = static_cast<unsigned __int128>(here) << 64 | previous;
-        run &= run >> 1;
-        run &= run >> 2;
-        run &= run >> 4;
-        run &= run >> 8;
-        longRun = longRun || run != 0;
-        previous = here;
     }
     std::memcpy(to + i, from + i, n - i);
-    std::size_t length = static_cast<std::size_t>(std::countl_one(previous));  // the run the last block ends with
-    for (std::size_t j = i; j < n && !longRun; ++j) {
-        length = from[j] >= '.' && from[j] <= '9' ? length + 1 : 0;
-        longRun = length > fewDigitsRun;
-    }
-    notes.longDigitRuns = longRun;
-    if (_mm256_testz_si256(seen, seen)) {
-        notes.dashZero = false;
-        for (; i + 1 < n; ++i)
-            if (from[i] == '-' && from[i + 1] == '0') notes.dashZero = true;
-    }
+    if (!_mm256_testz_si256(seen, seen)) return true;
+    for (; i + 1 < n; ++i)
+        if (from[i] == '-' && from[i + 1] == '0') return true;
+    return false;
 #else
     std::memcpy(to, from, n);
+    return true;
 #endif
-    return notes;
 }
 
 // A large text's buffers are new each time it comes (they are given back after it), and on
@@ -192,14 +194,14 @@ public:
     PaddedCopy& operator=(const PaddedCopy&) = delete;
     ~PaddedCopy() { discard(); }
 
-    // Copies the text, with what the copy notes of it.
-    char* copy(std::string_view text, TextNotes& notes) {
+    // Copies the text; dashZero says whether a '-' directly followed by a '0' is in it.
+    char* copy(std::string_view text, bool& dashZero) {
         const std::size_t need = text.size() + simdjson::SIMDJSON_PADDING;
         if (need > capacity_) {
             discard();  // never the old and the new buffer at once
             allocate(need);
         }
-        notes = copyNoting(buffer_, text.data(), text.size());
+        dashZero = copyNotingDashZero(buffer_, text.data(), text.size());
         std::memset(buffer_ + text.size(), 0, simdjson::SIMDJSON_PADDING);
         return buffer_;
     }
@@ -277,10 +279,10 @@ public:
         last_ = 0;
         if (!sized_) return simdjson::MEMALLOC;
         if (text.size() > keptTextSize) prepareLarge(parser_, text.size(), depth_);
-        TextNotes notes;
-        char* copy = padded_.copy(text, notes);
-        if (!notes.dashZero) minusZero_ = Seen::No;
-        fewDigits_ = !notes.longDigitRuns;
+        longDigitRun_ = Seen::Unknown;
+        bool dashZero = true;
+        char* copy = padded_.copy(text, dashZero);
+        if (!dashZero) minusZero_ = Seen::No;
         simdjson::error_code e = parser_.parse(copy, text.size(), false).error();
         // A number the tape cannot hold (beyond 64 bits or beyond a double) makes the parser
         // refuse the text: stand a placeholder the parser accepts in its place, a double of the
@@ -310,7 +312,7 @@ public:
         const std::uint64_t* tape = parser_.doc.tape.get();
         const char type = static_cast<char>(tape[at] >> 56);
         if (type == 'l' && !mayHoldMinusZero()) return Number(std::int64_t{0});
-        if (type == 'd' && fewDigits_) {
+        if (type == 'd' && !mayHoldLongDigitRun()) {
             double nearest;
             std::memcpy(&nearest, &tape[at + 1], sizeof nearest);
             if (nearestIsExact(nearest)) return Number(nearest);
@@ -378,6 +380,13 @@ private:
         return minusZero_ == Seen::Yes;
     }
 
+    // Whether the text may hold a number of many digits: most texts hold none, and each
+    // double of such a text is its number's value, with no walk to find the number's text.
+    bool mayHoldLongDigitRun() {
+        if (longDigitRun_ == Seen::Unknown) longDigitRun_ = holdsLongDigitRun(text_) ? Seen::Yes : Seen::No;
+        return longDigitRun_ == Seen::Yes;
+    }
+
     // Where the number at the tape's index `at` starts in the text.
     std::size_t textOf(std::size_t at) {
         if (at < nextTape_) {
@@ -425,8 +434,7 @@ private:
     std::vector<std::pair<std::uint32_t, std::uint32_t>> found_;
     std::size_t nextIndex_ = 0, nextTape_ = 1;  // where the walk stands
     std::size_t last_ = 0;                      // the entry found last: reads go mostly in order
-    enum class Seen : std::uint8_t { Unknown, No, Yes } minusZero_ = Seen::Unknown;
-    bool fewDigits_ = false;  // whether every number of the text has at most fewDigitsRun digits
+    enum class Seen : std::uint8_t { Unknown, No, Yes } minusZero_ = Seen::Unknown, longDigitRun_ = Seen::Unknown;
 };
 
 }  // namespace
