@@ -597,9 +597,19 @@ bool DomNode::build(Place place, std::size_t levels) const {
     default: {
         if (levels == 0) return false;
         // Builds the members of this object, whose keys the text has out of order, in key
-        // order. The keys of the objects being built go on one list per thread, each object's
-        // after its parent's (whose entries stay below it until the parent is done).
-        auto buildInKeyOrder = [this](std::vector<Member>& members, std::size_t levels) {
+        // order. `members` holds the first ones of the text, built in order before the key at
+        // the tape index `outOfOrder`: mostly one or two, which are kept and put where they go
+        // (unless there are many). The keys of the objects being built go on one list per
+        // thread, each object's after its parent's (whose entries stay below it until the
+        // parent is done).
+        auto buildInKeyOrder = [this](std::vector<Member>& members, std::size_t levels,
+                                      std::size_t outOfOrder) __attribute__((noinline)) {
+            constexpr std::size_t kept = 4;
+            Member built[kept];
+            const std::size_t builtCount = members.size() <= kept ? members.size() : 0;
+            const std::size_t builtEnd = builtCount == 0 ? 0 : outOfOrder;  // the values built stand before it
+            std::move(members.begin(), members.begin() + static_cast<std::ptrdiff_t>(builtCount), built);
+            members.clear();
             std::vector<KeyAt>& keys = keysInOrder;
             const std::size_t base = keys.size();
             struct Drop {
@@ -618,25 +628,29 @@ bool DomNode::build(Place place, std::size_t levels) const {
             for (std::size_t k = base; k < top; ++k) {
                 const KeyAt entry = keys[k];  // a copy: building the value may move the list
                 if (k + 1 < top && keys[k + 1].key == entry.key) continue;
-                if (!DomNode(*this, entry.value).build(MemberPlace{&members, &entry.key}, levels - 1)) return false;
+                if (entry.value < builtEnd) {  // built already: the one with this key (built keys are unique)
+                    Member* m = built;
+                    while (m->first != entry.key) ++m;
+                    members.push_back(std::move(*m));
+                } else if (!DomNode(*this, entry.value).build(MemberPlace{&members, &entry.key}, levels - 1)) {
+                    return false;
+                }
             }
             return true;
         };
         std::vector<Member>& members = std::get_if<Object>(&place(Object()).v_)->members_;
-        // Members are kept sorted by key, each key once. The text mostly has them so (this
-        // library writes them so), which is checked first, on the keys as the tape has them;
-        // else the keys are put in order before the members are built, so that either way each
-        // member is built where it stays, and nothing is sorted after.
-        const std::size_t first = at_ + 1, end = closing();
-        std::string_view previous;
-        for (std::size_t i = first; i < end; i = DomNode(*this, i + 1).after()) {
-            const std::string_view key = DomNode(*this, i).asString();
-            if (i != first && !keyBefore(previous, key)) return buildInKeyOrder(members, levels);
-            previous = key;
-        }
         members.reserve(count());
-        for (std::size_t i = first; i < end;) {
+        // Members are kept sorted by key, each key once. The text mostly has them so (this
+        // library writes them so): they are built in the text's order while their keys, as the
+        // tape has them, come in order. A key out of order (mostly the second) sends the object
+        // the other way: the few members built are dropped, and the keys are put in order
+        // before the members are built, so that each is built where it stays and nothing is
+        // sorted after.
+        std::string_view previous;
+        for (std::size_t i = at_ + 1, end = closing(); i < end;) {
             const std::string_view key = DomNode(*this, i).asString();
+            if (i != at_ + 1 && !keyBefore(previous, key)) return buildInKeyOrder(members, levels, i);
+            previous = key;
             const DomNode value(*this, i + 1);
             if (!value.build(MemberPlace{&members, &key}, levels - 1)) return false;
             i = value.after();
