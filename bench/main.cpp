@@ -193,6 +193,28 @@ void registerMessage(std::size_t i) {
     add("boost parse", [&m](benchmark::State& s) {
         runKeeping(s, m, [&] { return boostParse(m.text); });
     });
+    // Boost.JSON's own fast path: one parser reused from text to text, each value built in a
+    // monotonic_resource of its own (an arena freed at once). The arena goes with the value,
+    // outside the timing.
+    add("boost parse (arena, reused parser)", [&m](benchmark::State& s) {
+        boost::json::parse_options options;
+        options.max_depth = 512;
+        boost::json::parser parser({}, options);
+        std::optional<boost::json::monotonic_resource> arena;
+        std::optional<boost::json::value> kept;
+        for (auto _ : s) {
+            arena.emplace();
+            parser.reset(&*arena);
+            parser.write(m.text);
+            kept.emplace(parser.release());
+            benchmark::DoNotOptimize(*kept);
+            s.PauseTiming();
+            kept.reset();
+            arena.reset();
+            s.ResumeTiming();
+        }
+        s.SetBytesProcessed(static_cast<int64_t>(s.iterations()) * static_cast<int64_t>(m.text.size()));
+    });
     add("boost parse + destroy", [&m](benchmark::State& s) {
         run(s, m, [&] { benchmark::DoNotOptimize(boostParse(m.text)); });
     });
@@ -365,6 +387,11 @@ int main(int argc, char** argv) {
         goal("goal: decode / simdjson parse >= 0.5", ratio("decode (text to typed)", "simdjson parse"), 0.5);
         goal("goal: decode / nlohmann parse >= 4", ratio("decode (text to typed)", "nlohmann parse"), 4);
         info("decode / boost parse", ratio("decode (text to typed)", "boost parse"));
+        goal("goal: parse to Value / boost arena >= 1", ratio("corvane parse to Value", "boost parse (arena, reused parser)"), 1);
+        if (m.type == "[DocumentLink]") {
+            goal("goal: decode / boost arena >= 1", ratio("decode (text to typed)", "boost parse (arena, reused parser)"), 1);
+            goal("goal: decode / simdjson parse >= 0.35", ratio("decode (text to typed)", "simdjson parse"), 0.35);
+        }
         goal("goal: toEncoding / simdjson write >= 1.5", ratio("toEncoding", "simdjson write"), 1.5);
         goal("goal: toEncoding / nlohmann dump >= 3", ratio("toEncoding", "nlohmann dump"), 3);
         info("toEncoding / boost serialize", ratio("toEncoding", "boost serialize"));

@@ -30,23 +30,29 @@ Message highlights() {
 }
 
 // Every include and URL of a project's files: 10,000 links, each with the data a server
-// needs to resolve it later.
+// needs to resolve it later. The data objects are written as servers write them, in the
+// server's own member order (not sorted by key): strings, a boolean, a list of search paths
+// and a score with a fraction.
 Message links() {
-    std::vector<DocumentLink> xs;
+    static const char* const scores[] = {"0.75", "0.5", "0.0007", "0.125", "0.9", "1.25"};
+    std::string text = "[";
     for (UInt i = 0; i < 10000; ++i) {
-        DocumentLink l{span(i, 9, 20 + below(40)), std::nullopt, std::nullopt, std::nullopt};
-        if (i % 2 == 0) l._target = Uri("file:///home/dev/src/project/include/header_" + std::to_string(i % 300) + ".h");
-        if (i % 7 == 0) l._tooltip = "Follow link (ctrl + click)";
-        json::Object data;
-        data.set("id", Value(std::int64_t(i)));
-        data.set("kind", Value(i % 3 == 0 ? "url" : "include"));
-        data.set("uri", Value("file:///home/dev/src/project/module" + std::to_string(i / 50) + "/source_" +
-                              std::to_string(i) + ".cpp"));
-        data.set("version", Value(std::int64_t(below(1000))));
-        l._data_ = Value(std::move(data));
-        xs.push_back(std::move(l));
+        if (i != 0) text += ',';
+        text += "{\"range\":" + toEncoding(span(i, 9, 20 + below(40)));
+        if (i % 2 == 0) text += ",\"target\":\"file:///home/dev/src/project/include/header_" + std::to_string(i % 300) + ".h\"";
+        if (i % 7 == 0) text += ",\"tooltip\":\"Follow link (ctrl + click)\"";
+        const std::string module = "/home/dev/src/project/module" + std::to_string(i / 50);
+        text += ",\"data\":{\"uri\":\"file://" + module + "/source_" + std::to_string(i) + ".cpp\"";
+        text += std::string(",\"kind\":\"") + (i % 3 == 0 ? "url" : "include") + "\"";
+        text += std::string(",\"resolved\":") + (below(4) != 0 ? "true" : "false");
+        text += ",\"searchPaths\":[\"" + module + "/include\",\"/home/dev/src/project/include\"";
+        if (i % 4 == 0) text += ",\"/usr/local/include\"";
+        text += "],\"score\":" + std::string(scores[below(std::size(scores))]);
+        if (i % 3 != 0) text += ",\"line\":" + std::to_string(below(1000));
+        text += "}}";
     }
-    return {"[DocumentLink]: 10,000 links with data", "[DocumentLink]", toEncodingList(xs)};
+    text += "]";
+    return {"[DocumentLink]: 10,000 links with data", "[DocumentLink]", std::move(text)};
 }
 
 // Selection ranges for 200 cursor positions, each a chain of 50 enclosing ranges.

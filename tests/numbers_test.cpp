@@ -217,6 +217,30 @@ TEST(NumbersUntyped, ComeBackWithTheirExactValue) {
     }
 }
 
+// A double is written in its shortest form: its shortest digits, in plain or exponent
+// notation, whichever is shorter (plain on a tie), the exponent without leading zeros.
+TEST(NumbersUntyped, DoublesAreWrittenInTheirShortestForm) {
+    struct Case {
+        double value;
+        std::string written;
+    };
+    const Case cases[] = {
+        {0.0007, "7e-4"},   {-0.0007, "-7e-4"},  {1e-5, "1e-5"},       {0.00015, "1.5e-4"}, {1.5e-7, "1.5e-7"},
+        {0.001, "1e-3"},    {0.01, "0.01"},      {0.0015, "0.0015"},   {0.0025, "0.0025"},  {2.5e-10, "2.5e-10"},
+        {0.5, "0.5"},       {123.25, "123.25"},  {1e20, "1e+20"},      {-0.0, "-0"},        {4.9e-324, "5e-324"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        EXPECT_EQ(json::write(Value(c.value)), c.written);
+        // The same from text, and the text reads back as the same double.
+        EXPECT_EQ(encode(decode<Value>(c.written).value()), c.written);
+        const Value back = J(c.written);
+        ASSERT_EQ(back.asNumber().repr(), json::Number::Repr::Double);
+        EXPECT_EQ(back.asNumber().asDouble(), c.value);
+    }
+    EXPECT_EQ(json::write(J("[0.0007,0.000150]")), "[7e-4,1.5e-4]");
+}
+
 // An untyped member of a protocol type keeps its numbers too, and the integer member beside
 // it reads 1.0 as 1.
 TEST(NumbersUntyped, InsideAProtocolMessage) {

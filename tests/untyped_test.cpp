@@ -6,6 +6,7 @@
 // checked against the one written by hand.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,25 @@ TEST(UntypedObjects, SortedWithTheLastOfARepeatedKey) {
               Value(json::Object{{"a", Value("x")}, {"b", Value()}}));
 }
 
+// Many members in no order, some keys repeated: the same object as a map that keeps the last
+// value of each key, written out in its (byte) order, whether the object is the whole text or
+// a member nested in others that are out of order too.
+TEST(UntypedObjects, ManyMembersInNoOrder) {
+    std::map<std::string, int> last;
+    std::string text = "{";
+    for (int i = 0; i < 90; ++i) {
+        const std::string key = "k" + std::to_string((i * 37) % 50);  // 50 keys, 40 of them twice
+        text += (i ? "," : "") + ("\"" + key + "\":") + std::to_string(i);
+        last[key] = i;
+    }
+    text += "}";
+    std::string written = "{";
+    for (const auto& [key, value] : last) written += (written.size() > 1 ? "," : "") + ("\"" + key + "\":") + std::to_string(value);
+    written += "}";
+    expectReadAs(text, written);
+    expectReadAs(R"({"z":[)" + text + "," + text + R"(],"a":)" + text + "}", R"({"a":)" + written + R"(,"z":[)" + written + "," + written + "]}");
+}
+
 TEST(UntypedNumbers, MinusZeroApartFromZeroWhereverItStands) {
     const std::vector<Case> cases = {
         {"0", "0"},
@@ -117,6 +137,24 @@ TEST(UntypedNumbers, MinusZeroApartFromZeroWhereverItStands) {
         expectReadAs(R"([")" + x + R"(",-0,0])", R"([")" + x + R"(",-0,0])");
         expectReadAs(blank + "-0", "-0");
         expectReadAs(blank + "0", "0");
+    }
+}
+
+// A fraction with more digits than a double holds keeps every digit, and one with few is the
+// double nearest to it, wherever in a long text they stand. 9.000000000000001 is not the
+// shortest text of the double nearest to it (9.000000000000002 is), so it stays a decimal.
+TEST(UntypedNumbers, FractionsKeepTheirDigitsWhereverTheyStand) {
+    const std::string longOnes[] = {"9.000000000000001", "1.00000000000000000001", "-0.1000000000000000055511151231257827"};
+    const std::string fewDigits = "0.75,1.0,-0.0,2.5e-3,123456.789012345";
+    for (std::size_t pad = 0; pad < 140; ++pad) {
+        const std::string x(pad, 'x'), digits(pad % 15, '7');
+        for (const std::string& number : longOnes) {  // each alone in its text, so that only it can be seen
+            const std::string text = R"([")" + x + R"(",)" + number + R"(,")" + std::string(80, 'y') + R"("])";
+            expectReadAs(text, text);
+        }
+        expectReadAs(R"([")" + x + R"(",)" + fewDigits + "]", R"([")" + x + R"(",0.75,1,-0,0.0025,123456.789012345])");
+        // A run of digits in a string beside them changes nothing.
+        expectReadAs(R"([")" + x + digits + R"(",0.5])", R"([")" + x + digits + R"(",0.5])");
     }
 }
 

@@ -1,6 +1,9 @@
 #include "corvane/Dom.hpp"
 
+#include "corvane/NumberText.hpp"
+
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -81,6 +84,51 @@ bool holdsMinusZero(std::string_view text) {
     for (; i + 1 < n; ++i)
         if (at(i)) return true;
     return false;
+}
+
+#if defined(__AVX2__)
+// Bit i says whether byte i of the 32 at q is a digit, '.' or '/' (bytes 0x2e to 0x39).
+inline std::uint32_t digitLike(const char* q) {
+    const __m256i offset = _mm256_sub_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q)), _mm256_set1_epi8('.'));
+    return static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(offset, _mm256_set1_epi8('9' - '.')), offset)));
+}
+#endif
+
+// A number's text whose digits stand in a run of at most 15 bytes that are digits, '.' or
+// '/' has at most 15 significant digits, and such a text is exactly the double nearest to it
+// (when that is normal and not a whole number beyond 2^53, see nearestIsExact).
+constexpr int fewDigitsRun = 15;
+
+// Whether more than fewDigitsRun bytes that are digits, '.' or '/' stand in a row in the
+// text ('/' is counted too, as it is cheaper to look for): when none do, every double the
+// parser read from it is its number's value. Where the compiler has AVX2, 64 bytes a step;
+// else it says yes.
+bool holdsLongDigitRun(std::string_view text) {
+#if defined(__AVX2__)
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    std::uint64_t previous = 0;  // the digit-like bytes of the block before
+    std::size_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        const std::uint64_t here = digitLike(p + i) | static_cast<std::uint64_t>(digitLike(p + i + 32)) << 32;
+        if (std::countl_one(previous) + std::countr_one(here) > fewDigitsRun) return true;  // across the two blocks
+        std::uint64_t run = here & here >> 1;  // bit j: bytes j to j + 1 are digit-like
+        run &= run >> 2;                       // j to j + 3
+        run &= run >> 4;                       // j to j + 7
+        run &= run >> 8;                       // j to j + 15
+        if (run != 0) return true;
+        previous = here;
+    }
+    for (int length = std::countl_one(previous); i < n; ++i) {
+        length = p[i] >= '.' && p[i] <= '9' ? length + 1 : 0;
+        if (length > fewDigitsRun) return true;
+    }
+    return false;
+#else
+    (void)text;
+    return true;
+#endif
 }
 
 // Copies n bytes of text to `to` and says whether a '-' directly followed by a '0' stands in
@@ -236,6 +284,7 @@ public:
         if (!sized_) return simdjson::MEMALLOC;
         kept_ = bytesFor(text.size()) + keptBufferBytes() - bytes() <= keptBytesLimit;
         if (!kept_) prepareLarge(parser_, text.size(), maxDepth);
+        longDigitRun_ = Seen::Unknown;
         bool dashZero = true;
         char* copy = padded_.copy(text, dashZero, kept_);
         if (!dashZero) minusZero_ = Seen::No;
@@ -273,12 +322,19 @@ public:
         const std::uint64_t* tape = parser_.doc.tape.get();
         const char type = static_cast<char>(tape[at] >> 56);
         if (type == 'l' && !mayHoldMinusZero()) return Number(std::int64_t{0});
+        if (type == 'd' && !mayHoldLongDigitRun()) {
+            double nearest;
+            std::memcpy(&nearest, &tape[at + 1], sizeof nearest);
+            if (nearestIsExact(nearest)) return Number(nearest);
+        }
         const std::size_t offset = textOf(at);
         if (offset == notFound) return tapeNumber(tape, at);
         if (type == 'l') return text_[offset] == '-' ? Number(-0.0) : Number(std::int64_t{0});
         std::size_t end = offset;
         while (end < text_.size() && isNumberByte(text_[end])) ++end;
-        return Number::fromText(text_.substr(offset, end - offset));
+        double nearest;  // the parser's reading of the text
+        std::memcpy(&nearest, &tape[at + 1], sizeof nearest);
+        return numberFromText(text_.substr(offset, end - offset), nearest);
     }
 
     // What the tape alone says of a double or of the integer 0.
@@ -380,6 +436,13 @@ private:
         return minusZero_ == Seen::Yes;
     }
 
+    // Whether the text may hold a number of many digits: most texts hold none, and each
+    // double of such a text is its number's value, with no walk to find the number's text.
+    bool mayHoldLongDigitRun() {
+        if (longDigitRun_ == Seen::Unknown) longDigitRun_ = holdsLongDigitRun(text_) ? Seen::Yes : Seen::No;
+        return longDigitRun_ == Seen::Yes;
+    }
+
     // Where the number at the tape's index `at` starts in the text.
     std::size_t textOf(std::size_t at) {
         if (at < nextTape_) {
@@ -427,7 +490,7 @@ private:
     std::vector<std::pair<std::uint32_t, std::uint32_t>> found_;
     std::size_t nextIndex_ = 0, nextTape_ = 1;  // where the walk stands
     std::size_t last_ = 0;                      // the entry found last: reads go mostly in order
-    enum class Seen : std::uint8_t { Unknown, No, Yes } minusZero_ = Seen::Unknown;
+    enum class Seen : std::uint8_t { Unknown, No, Yes } minusZero_ = Seen::Unknown, longDigitRun_ = Seen::Unknown;
 };
 
 }  // namespace
@@ -533,6 +596,14 @@ struct MemberPlace {
     }
 };
 
+// An object's member on the tape: its key and where its value is.
+struct KeyAt {
+    std::string_view key;
+    std::size_t value;
+};
+
+thread_local std::vector<KeyAt> keysInOrder;  // see DomNode::build, for objects
+
 // a < b in byte order, decided by the first bytes where they differ (most keys of an object do).
 inline bool keyBefore(std::string_view a, std::string_view b) {
     if (!a.empty() && !b.empty() && a[0] != b[0]) return static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]);
@@ -586,22 +657,65 @@ bool DomNode::build(Place place, std::size_t levels) const {
     }
     default: {
         if (levels == 0) return false;
-        Object& object = *std::get_if<Object>(&place(Object()).v_);
-        std::vector<Member>& members = object.members_;
+        // Builds the members of this object, whose keys the text has out of order, in key
+        // order. `members` holds the first ones of the text, built in order before the key at
+        // the tape index `outOfOrder`: mostly one or two, which are kept and put where they go
+        // (unless there are many). The keys of the objects being built go on one list per
+        // thread, each object's after its parent's (whose entries stay below it until the
+        // parent is done).
+        auto buildInKeyOrder = [this](std::vector<Member>& members, std::size_t levels,
+                                      std::size_t outOfOrder) __attribute__((noinline)) {
+            constexpr std::size_t kept = 4;
+            Member built[kept];
+            const std::size_t builtCount = members.size() <= kept ? members.size() : 0;
+            const std::size_t builtEnd = builtCount == 0 ? 0 : outOfOrder;  // the values built stand before it
+            std::move(members.begin(), members.begin() + static_cast<std::ptrdiff_t>(builtCount), built);
+            members.clear();
+            std::vector<KeyAt>& keys = keysInOrder;
+            const std::size_t base = keys.size();
+            struct Drop {
+                std::vector<KeyAt>& keys;
+                std::size_t base;
+                ~Drop() { keys.resize(base); }
+            } drop{keys, base};
+            for (std::size_t i = at_ + 1, end = closing(); i < end; i = DomNode(*this, i + 1).after())
+                keys.push_back({DomNode(*this, i).asString(), i + 1});
+            // By key, and keys that repeat in the text's order: of those the last one is kept.
+            std::sort(keys.begin() + static_cast<std::ptrdiff_t>(base), keys.end(), [](const KeyAt& a, const KeyAt& b) {
+                return keyBefore(a.key, b.key) || (a.key == b.key && a.value < b.value);
+            });
+            const std::size_t top = keys.size();
+            members.reserve(top - base);
+            for (std::size_t k = base; k < top; ++k) {
+                const KeyAt entry = keys[k];  // a copy: building the value may move the list
+                if (k + 1 < top && keys[k + 1].key == entry.key) continue;
+                if (entry.value < builtEnd) {  // built already: the one with this key (built keys are unique)
+                    Member* m = built;
+                    while (m->first != entry.key) ++m;
+                    members.push_back(std::move(*m));
+                } else if (!DomNode(*this, entry.value).build(MemberPlace{&members, &entry.key}, levels - 1)) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        std::vector<Member>& members = std::get_if<Object>(&place(Object()).v_)->members_;
         members.reserve(count());
-        // Members are kept sorted by key, each key once: the text mostly has them so (this
-        // library writes them so), which is checked on the way, on the keys as the tape has them.
-        bool sorted = true;
+        // Members are kept sorted by key, each key once. The text mostly has them so (this
+        // library writes them so): they are built in the text's order while their keys, as the
+        // tape has them, come in order. A key out of order (mostly the second) sends the object
+        // the other way: the few members built are dropped, and the keys are put in order
+        // before the members are built, so that each is built where it stays and nothing is
+        // sorted after.
         std::string_view previous;
         for (std::size_t i = at_ + 1, end = closing(); i < end;) {
             const std::string_view key = DomNode(*this, i).asString();
-            sorted = sorted && (i == at_ + 1 || keyBefore(previous, key));
+            if (i != at_ + 1 && !keyBefore(previous, key)) return buildInKeyOrder(members, levels, i);
             previous = key;
             const DomNode value(*this, i + 1);
             if (!value.build(MemberPlace{&members, &key}, levels - 1)) return false;
             i = value.after();
         }
-        if (!sorted) object = Object::fromMembers(std::move(members));
         return true;
     }
     }

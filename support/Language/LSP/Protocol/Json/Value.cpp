@@ -9,6 +9,7 @@
 #include "Language/LSP/Protocol/Hashing.hpp"
 #include "corvane/FromChars.hpp"
 #include "corvane/Nesting.hpp"
+#include "corvane/NumberText.hpp"
 
 namespace corvane::json {
 
@@ -138,15 +139,17 @@ bool fewDigits(std::string_view t) {
 
 }  // namespace
 
+Number numberFromText(std::string_view text, double nearest) {
+    if (nearestIsExact(nearest) && fewDigits(text)) return Number(nearest);
+    return Number::fromText(text);
+}
+
 Number Number::fromText(std::string_view text) {
     double d = 0;
     // The common case: a double holds the number and writes it back as its shortest text.
-    // (Between 2^53 and 2^64 a whole number may fit 64 bits exactly where the double does not.)
     if (fewDigits(text)) {
         const auto r = fromChars(text.data(), text.data() + text.size(), d);
-        if (r.ec == std::errc() && std::isnormal(d) &&
-            (std::fabs(d) < 9007199254740992.0 || std::fabs(d) > 18446744073709551616.0))
-            return Number(d);
+        if (r.ec == std::errc() && nearestIsExact(d)) return Number(d);
     }
     Decimal x = decimalOf(text);
     if (x.digits.empty()) return x.negative ? Number(-0.0) : Number(std::int64_t{0});

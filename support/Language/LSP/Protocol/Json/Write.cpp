@@ -352,6 +352,37 @@ void writeDecimal(Writer& out, const Number::Decimal& x) {
     }
 }
 
+// Drops the leading zeros of the exponent of a text that std::to_chars wrote in scientific
+// form ("7e-04" becomes "7e-4"); gives the text's new end.
+char* trimExponent(char* begin, char* end) {
+    char* digits = std::find(begin, end, 'e') + 2;  // after the exponent's sign, which to_chars always writes
+    char* from = digits;
+    while (end - from > 1 && *from == '0') ++from;
+    return std::copy(from, end, digits);
+}
+
+// A double in its shortest form: its shortest digits (those std::to_chars gives, which read
+// back as the same double), in plain or exponent notation, whichever is shorter (plain on a
+// tie), the exponent without leading zeros. std::to_chars chooses so too, but weighs an
+// exponent of two digits at least. A whole double (beyond 64 bits here) takes an exponent,
+// the form a double takes here (-0 is the one bare integer a double has). At `at`, which
+// has room for 32 bytes; gives the text's end.
+char* writeDouble(char* at, double d) {
+    char* end = std::to_chars(at, at + 32, d).ptr;
+    const std::string_view text(at, static_cast<std::size_t>(end - at));
+    if (text.find('e') != std::string_view::npos) return trimExponent(at, end);
+    if (text.find('.') == std::string_view::npos) {
+        if (d == 0) return end;
+        return trimExponent(at, std::to_chars(at, at + 32, d, std::chars_format::scientific).ptr);
+    }
+    // Plain, as to_chars chose; below 0.01 the exponent notation may be shorter once trimmed.
+    if (std::fabs(d) >= 0.01) return end;
+    char exponential[32];
+    char* exponentialEnd = trimExponent(exponential, std::to_chars(exponential, exponential + 32, d, std::chars_format::scientific).ptr);
+    if (exponentialEnd - exponential >= end - at) return end;
+    return std::copy(exponential, exponentialEnd, at);
+}
+
 }  // namespace
 
 void writeNumber(Writer& out, const Number& n) {
@@ -367,12 +398,7 @@ void writeNumber(Writer& out, const Number& n) {
             out.putUnchecked("null");
             return;
         }
-        r = std::to_chars(at, at + 32, n.asDouble());  // shortest text that reads back exactly
-        // An integral double beyond 64 bits may come out as a bare integer: give it an
-        // exponent, the form a double takes here (-0 is the one bare integer a double has).
-        if (std::string_view(at, static_cast<std::size_t>(r.ptr - at)).find_first_of(".e") == std::string_view::npos &&
-            n.asDouble() != 0)
-            r = std::to_chars(at, at + 32, n.asDouble(), std::chars_format::scientific);
+        r.ptr = writeDouble(at, n.asDouble());
         break;
     case Number::Repr::Big: writeDecimal(out, n.decimal()); return;
     }
