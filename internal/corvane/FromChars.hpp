@@ -1,10 +1,11 @@
-// Reads a double from JSON number text as std::from_chars does. libc++ 14 has no from_chars
-// for floating point; with it the C library's strtod reads the number, under the "C" locale
-// whatever the program's locale is.
+// Reads a double or a float from JSON number text as std::from_chars does. libc++ 14 has no
+// from_chars for floating point; with it the C library's strtod or strtof reads the number,
+// under the "C" locale whatever the program's locale is.
 #pragma once
 
 #include <charconv>
 #include <system_error>
+#include <type_traits>
 
 #if !defined(__cpp_lib_to_chars)
 #include <cerrno>
@@ -18,7 +19,9 @@
 
 namespace corvane::json {
 
-inline std::from_chars_result fromChars(const char* first, const char* last, double& value) {
+template <class F>
+std::from_chars_result fromChars(const char* first, const char* last, F& value) {
+    static_assert(std::is_same_v<F, double> || std::is_same_v<F, float>);
 #if defined(__cpp_lib_to_chars)
     return std::from_chars(first, last, value);
 #else
@@ -26,11 +29,13 @@ inline std::from_chars_result fromChars(const char* first, const char* last, dou
     const std::string text(first, last);  // strtod reads up to a NUL
     char* end = nullptr;
     errno = 0;
-    const double d = strtod_l(text.c_str(), &end, c);
+    F x;
+    if constexpr (std::is_same_v<F, double>) x = strtod_l(text.c_str(), &end, c);
+    else x = strtof_l(text.c_str(), &end, c);
     const char* stop = first + (end - text.c_str());
     if (stop == first) return {first, std::errc::invalid_argument};
     if (errno == ERANGE) return {stop, std::errc::result_out_of_range};
-    value = d;
+    value = x;
     return {stop, std::errc()};
 #endif
 }

@@ -6,6 +6,8 @@
 
 #include "Language/LSP/Protocol/Core/Codec.hpp"
 
+#include "corvane/FromChars.hpp"
+
 namespace corvane::core {
 
 void writeInt(std::string& out, std::int64_t i) {
@@ -147,7 +149,7 @@ bool nearestFloat(const json::Number& n, Float& out) {
     if (std::isnan(near)) return false;  // only code makes these, and JSON has none
     std::string text;
     json::writeNumber(text, n);  // the exact decimal: a double's shortest text is its value here
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+    const auto r = json::fromChars(text.data(), text.data() + text.size(), out);
     if (r.ec == std::errc::result_out_of_range && std::fabs(near) < 1) out = std::signbit(near) ? -0.0f : 0.0f;
     else if (r.ec != std::errc()) return false;
     return true;
