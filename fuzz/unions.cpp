@@ -131,8 +131,8 @@ constexpr bool isChoice() {
 
 template <class Fields>
 struct AnyChoice;
-template <class... F>
-struct AnyChoice<const std::tuple<F...>> : std::bool_constant<(isChoice<typename F::Type>() || ...)> {};
+template <class I, class... F>
+struct AnyChoice<const core::FieldTableOf<I, F...>> : std::bool_constant<(isChoice<typename F::Type>() || ...)> {};
 
 template <class T>
 constexpr bool hasChoices() {
