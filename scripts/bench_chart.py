@@ -20,6 +20,7 @@ DECODE = [
     ("corvane decode", "decode (text to typed)", "#1f5fa8"),
     ("simdjson parse", "simdjson parse", "#8fb3d9"),
     ("Boost.JSON parse", "boost parse", "#9bc48e"),
+    ("Boost.JSON arena parse", "boost parse (arena, reused parser)", "#5f9e52"),
     ("nlohmann parse", "nlohmann parse", "#e0a96d"),
 ]
 ENCODE = [
@@ -70,7 +71,8 @@ def chart(messages):
             if any(op in rates for _, op, _ in DECODE[1:] + ENCODE[1:])]
     panels = [("decode", DECODE), ("encode", ENCODE)]
     bar, gap, label_w, panel_w, pad = 7, 12, 360, 420, 20
-    top = 92
+    legend_rows = -(-max(len(DECODE), len(ENCODE)) // 2)  # two entries to a row
+    top = 64 + 14 * legend_rows
     group = bar * len(DECODE) + gap
     height = top + group * len(rows) + 60
     width = label_w + len(panels) * (panel_w + pad) + pad
@@ -88,10 +90,10 @@ def chart(messages):
         step = nice_step(scale_top)
         axis_top = step * -(-scale_top // step)
         px = (panel_w - 40) / axis_top
-        out.append(f'<text x="{x0}" y="{top - 46}" font-size="13" font-weight="bold">{title}</text>')
+        out.append(f'<text x="{x0}" y="{top - 18 - 14 * legend_rows}" font-size="13" font-weight="bold">{title}</text>')
         for k, (label, _, colour) in enumerate(series):  # legend
             lx = x0 + (k % 2) * 190
-            ly = top - 38 + (k // 2) * 14
+            ly = top - 10 - 14 * legend_rows + (k // 2) * 14
             out.append(f'<rect x="{lx}" y="{ly}" width="10" height="9" fill="{colour}"/>'
                        f'<text x="{lx + 14}" y="{ly + 8}">{escape(label)}</text>')
         tick = 0.0
