@@ -179,13 +179,12 @@ std::variant<Value, ParseError> parseOnDemand(const simdjson::padded_string& pad
 std::variant<Value, ParseError> parse(std::string_view text) {
     std::optional<DomNode> root;
     const simdjson::error_code e = parseValueDocument(text, root);
-    const ParseError tooDeep = nestedTooDeep(text.size());
     if (e == simdjson::SUCCESS) {
         // Nesting is counted here: simdjson's own limit does not count an empty innermost container.
         Value out;
         const bool built = root->buildValue(out, maxDepth);
         releaseValueDocument();
-        if (!built) return tooDeep;
+        if (!built) return nestedTooDeep(text.size());
         return out;
     }
     return parseRefused(text, e);
