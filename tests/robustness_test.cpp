@@ -101,19 +101,30 @@ TEST(RobustnessDepth, UntypedPayloadsAreBoundedByTheParserLimit) {
 // buffers start small.
 TEST(RobustnessDepth, MessagesAtTheLimitAreDecodedFromTheDocument) {
     const std::string filler(100000, 'x');  // above the parsers' starting size
-    struct Case {
+    struct Deep {
         std::size_t levels;  // of the whole message, its own object counting as one
         std::string_view innermost;
+    };
+    struct Case {
+        std::vector<Deep> members;  // one after the other
         bool decodes;
     };
     const Case cases[] = {
-        {511, "[]", true}, {511, "[0]", true}, {512, "[]", true}, {512, "[0]", true},
-        {512, "{\"a\":0}", true}, {513, "[]", false}, {513, "[0]", false},
+        {{{511, "[]"}}, true}, {{{511, "[0]"}}, true}, {{{512, "[]"}}, true}, {{{512, "[0]"}}, true},
+        {{{512, "{\"a\":0}"}}, true}, {{{513, "[]"}}, false}, {{{513, "{}"}}, false}, {{{513, "[0]"}}, false},
+        // Past the limit by an empty array before or after another member at the limit.
+        {{{513, "[]"}, {512, "[0]"}}, false}, {{{512, "[0]"}, {513, "[]"}}, false},
+        {{{512, "[0]"}, {512, "{\"a\":0}"}}, true}, {{{512, "{\"a\":[]}"}}, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.levels) + " levels, innermost " + std::string(c.innermost));
-        const std::string deep = nested(c.levels - 3, "[", c.innermost, "]");  // inside two objects
-        const std::string text = R"({"token":"t","value":{"deep":)" + deep + R"(,"filler":")" + filler + "\"}}";
+        std::string members, trace;
+        for (std::size_t i = 0; i < c.members.size(); ++i) {  // keys deep0, deep1...: in order, as encode writes them
+            const Deep& d = c.members[i];
+            members += "\"deep" + std::to_string(i) + "\":" + nested(d.levels - 3, "[", d.innermost, "]") + ",";  // inside two objects
+            trace += std::to_string(d.levels) + " levels, innermost " + std::string(d.innermost) + "; ";
+        }
+        SCOPED_TRACE(trace);
+        const std::string text = R"({"token":"t","value":{)" + members + R"("filler":")" + filler + "\"}}";
         std::thread([&] {
             const Result<ProgressParams> r = decode<ProgressParams>(text);
             ASSERT_EQ(r.ok(), c.decodes) << (r ? "" : r.failure().describe());

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "corvane/DocumentDepth.hpp"
 #include "corvane/FromChars.hpp"
 
 #if defined(__SSE2__)
@@ -267,7 +268,7 @@ thread_local Document* liveDocuments[2] = {};  // this thread's documents, for D
 class Document {
 public:
     explicit Document(std::size_t slot) : slot_(slot) {
-        sized_ = parser_.allocate(initialTextCapacity, maxDepth) == simdjson::SUCCESS;
+        sized_ = parser_.allocate(initialTextCapacity, documentDepth) == simdjson::SUCCESS;
         liveDocuments[slot_] = this;
     }
     ~Document() { liveDocuments[slot_] = nullptr; }
@@ -283,7 +284,7 @@ public:
         last_ = 0;
         if (!sized_) return simdjson::MEMALLOC;
         kept_ = bytesFor(text.size()) + keptBufferBytes() - bytes() <= keptBytesLimit;
-        if (!kept_) prepareLarge(parser_, text.size(), maxDepth);
+        if (!kept_) prepareLarge(parser_, text.size(), documentDepth);
         longDigitRun_ = Seen::Unknown;
         bool dashZero = true;
         char* copy = padded_.copy(text, dashZero, kept_);
@@ -304,7 +305,7 @@ public:
     // Gives the buffers back if the last text's are not kept; the document is gone.
     void release() {
         if (kept_) return;
-        if (parser_.capacity() > initialTextCapacity) ignoreAllocationError(parser_.allocate(initialTextCapacity, maxDepth));
+        if (parser_.capacity() > initialTextCapacity) ignoreAllocationError(parser_.allocate(initialTextCapacity, documentDepth));
         if (parser_.doc.capacity() > initialTextCapacity) ignoreAllocationError(parser_.doc.allocate(initialTextCapacity));
         padded_.discard();
     }
@@ -354,44 +355,15 @@ private:
                padded_.bytesFor(size);
     }
 
-    // Parses the padded copy with the library's depth limit. simdjson counts the document
-    // itself as a level and lets an empty array or object stand one level past its limit, so
-    // given maxDepth it takes every text within the limit except those with a non-empty array
-    // or object at its last level. Those (rare) texts go through the second stage once more,
-    // on the same structural index, with a level more, and have their nesting counted on the
-    // tape: an empty array or object one level past the limit passes that stage too.
+    // Parses the padded copy with the library's depth limit (see DocumentDepth.hpp): one pass
+    // of the parser, and a look at the tape only for a text that opens an array or object at
+    // the last level the limit allows.
     simdjson::error_code parseCopy(const char* copy, std::size_t length) {
+        watchLastLevel(parser_);
         const simdjson::error_code e = parser_.parse(copy, length, false).error();
-        if (e != simdjson::DEPTH_ERROR) return e;
-        simdjson::internal::dom_parser_implementation& stages = *parser_.implementation;
-        if (stages.allocate(stages.capacity(), maxDepth + 1) != simdjson::SUCCESS) return e;
-        simdjson::error_code again = stages.stage2(parser_.doc);
-        ignoreAllocationError(stages.allocate(stages.capacity(), maxDepth));
-        if (again == simdjson::SUCCESS && !nestsWithinLimit()) again = simdjson::DEPTH_ERROR;
-        return again;
-    }
-
-    // Whether the document's arrays and objects nest at most maxDepth levels deep.
-    bool nestsWithinLimit() const {
-        const std::uint64_t* tape = parser_.doc.tape.get();
-        const std::size_t end = tape[0] & simdjson::internal::JSON_VALUE_MASK;  // the closing root word
-        std::size_t depth = 0;
-        for (std::size_t i = 1; i < end;) {
-            switch (static_cast<char>(tape[i] >> 56)) {
-            case '[':
-            case '{':
-                if (++depth > maxDepth) return false;
-                ++i;
-                break;
-            case ']':
-            case '}': --depth, ++i; break;
-            case 'l':
-            case 'u':
-            case 'd': i += 2; break;
-            default: ++i;
-            }
-        }
-        return true;
+        if (e == simdjson::SUCCESS && lastLevelReached(parser_) && !nestsWithinLimit(parser_.doc.tape.get()))
+            return simdjson::DEPTH_ERROR;
+        return e;
     }
 
     // Replaces each number the tape cannot hold with "0e0..." of its length, in the padded

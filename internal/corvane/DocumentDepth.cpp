@@ -1,0 +1,84 @@
+#include "corvane/DocumentDepth.hpp"
+
+namespace corvane::json {
+
+namespace {
+
+// Stage 2 notes, for each level it opens an array or object at, where that one starts on the
+// tape (open_containers, indexed by level with the root's array or object at 1). Only the
+// implementation simdjson picked for the CPU declares the record, each alike: the place of the
+// entry for the last level, or null where the parser is none of those known here.
+std::uint32_t* lastLevelEntry(simdjson::internal::dom_parser_implementation* stages) {
+    if (stages == nullptr || stages->max_depth() <= maxDepth) return nullptr;
+#define CORVANE_LAST_LEVEL_ENTRY(arch)                                                        \
+    if (auto* found = dynamic_cast<simdjson::arch::dom_parser_implementation*>(stages))      \
+        return found->open_containers ? &found->open_containers[maxDepth].tape_index : nullptr;
+#if SIMDJSON_IMPLEMENTATION_ICELAKE
+    CORVANE_LAST_LEVEL_ENTRY(icelake)
+#endif
+#if SIMDJSON_IMPLEMENTATION_HASWELL
+    CORVANE_LAST_LEVEL_ENTRY(haswell)
+#endif
+#if SIMDJSON_IMPLEMENTATION_WESTMERE
+    CORVANE_LAST_LEVEL_ENTRY(westmere)
+#endif
+#if SIMDJSON_IMPLEMENTATION_ARM64
+    CORVANE_LAST_LEVEL_ENTRY(arm64)
+#endif
+#if SIMDJSON_IMPLEMENTATION_PPC64
+    CORVANE_LAST_LEVEL_ENTRY(ppc64)
+#endif
+#if SIMDJSON_IMPLEMENTATION_FALLBACK
+    CORVANE_LAST_LEVEL_ENTRY(fallback)
+#endif
+#undef CORVANE_LAST_LEVEL_ENTRY
+    return nullptr;
+}
+
+// A tape index no array or object has: the tape of a text of n bytes has fewer than n + 2 words,
+// and texts are shorter than 4 GB.
+constexpr std::uint32_t noneOpened = 0xFFFFFFFF;
+
+}  // namespace
+
+void watchLastLevel(simdjson::dom::parser& parser) {
+    if (std::uint32_t* entry = lastLevelEntry(parser.implementation.get())) *entry = noneOpened;
+}
+
+bool lastLevelReached(const simdjson::dom::parser& parser) {
+    const std::uint32_t* entry = lastLevelEntry(parser.implementation.get());
+    return entry == nullptr || *entry != noneOpened;
+}
+
+bool nestsWithinLimit(const std::uint64_t* tape) {
+    const std::size_t end = tape[0] & simdjson::internal::JSON_VALUE_MASK;  // the closing root word
+    std::size_t depth = 0;
+    for (std::size_t i = 1; i < end;) {
+        const std::uint64_t word = tape[i];
+        switch (static_cast<char>(word >> 56)) {
+        case '[':
+        case '{': {
+            if (++depth > maxDepth) return false;
+            // Arrays and objects nested k levels inside this one take at least 2k words between
+            // its own two: one too small to reach past the limit is stepped over.
+            const std::size_t after = static_cast<std::uint32_t>(word);  // the word after its closing one
+            if (depth + (after - i - 2) / 2 <= maxDepth) {
+                --depth;
+                i = after;
+            } else {
+                ++i;
+            }
+            break;
+        }
+        case ']':
+        case '}': --depth, ++i; break;
+        case 'l':
+        case 'u':
+        case 'd': i += 2; break;
+        default: ++i;
+        }
+    }
+    return true;
+}
+
+}  // namespace corvane::json
