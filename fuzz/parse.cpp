@@ -1,14 +1,22 @@
 // Any bytes parse to a value or an error. A value writes back (compact or pretty) to text
 // that parses to the same value, with the same hash, and writing is canonical: the written
-// text writes back unchanged.
+// text writes back unchanged. The walk that places a refused text's fault finds one in
+// exactly the texts the parser refuses, where the error says.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include "Language/LSP/Protocol/Json/Parse.hpp"
 #include "check.hpp"
+
+// The library's seam for this check, in no public header: where the walk finds a fault in any
+// text (nothing where it finds none).
+namespace corvane::json {
+std::optional<std::size_t> textFaultOffset(std::string_view text);
+}
 
 using namespace corvane;
 using json::Value;
@@ -28,12 +36,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto result = json::parse(text);
     const Value* v = parsed(result);
+    const std::optional<std::size_t> fault = json::textFaultOffset(text);
     if (v == nullptr) {
         const auto& e = std::get<json::ParseError>(result);
         FUZZ_REQUIRE(!e.message.empty(), std::string(text));
         FUZZ_REQUIRE(e.offset <= size, e.message);
+        FUZZ_REQUIRE(fault.has_value(), e.message + "\nno fault found in: " + std::string(text));
+        FUZZ_REQUIRE(e.message.find(" at byte ") == std::string::npos || *fault == e.offset,
+                     e.message + "\nthe fault found is at byte " + std::to_string(*fault));
         return 0;
     }
+    FUZZ_REQUIRE(!fault.has_value(), "a fault at byte " + std::to_string(fault.value_or(0)) + " of a text the parser takes");
 
     const std::string written = json::write(*v);
     const auto again = json::parse(written);

@@ -11,10 +11,12 @@
 #include "test_support.hpp"
 
 // The library's seams for this test, in no public header: the largest text this thread's
-// parser buffers and text copies are sized for, and the bytes those buffers take.
+// parser buffers and text copies are sized for, the bytes those buffers take, and the
+// largest text json::parse's on-demand parser is sized for.
 namespace corvane::json {
 std::size_t keptTextCapacity();
 std::size_t keptBufferBytes();
+std::size_t onDemandTextCapacity();
 }
 
 using namespace corvane_test;
@@ -88,6 +90,35 @@ TEST(ParserMemory, BuffersOfALargeTextAreGivenBack) {
     }
     EXPECT_TRUE(std::holds_alternative<json::Value>(json::parse(plain)));
     EXPECT_LE(json::keptBufferBytes(), keptLimit);
+}
+
+// Refusing a text costs no buffers beyond those parsing it takes: the fault is placed from the
+// parser's own structural index, and no other parser is sized for the text. Each on a thread
+// whose buffers start small.
+TEST(ParserMemory, ARefusalTakesNoBuffersOfItsOwn) {
+    const std::string plain = renameText(1000);  // about 2 MB: its buffers are kept
+    const std::string cut = plain.substr(0, plain.size() - 1);
+    struct Path {
+        std::string_view what;
+        bool (*accepts)(const std::string&);
+    };
+    const Path paths[] = {
+        {"decoding", [](const std::string& text) { return decode<WorkspaceEdit>(text).ok(); }},
+        {"json::parse", [](const std::string& text) { return std::holds_alternative<json::Value>(json::parse(text)); }},
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.what);
+        std::size_t accepting = 0;
+        std::thread([&] {
+            ASSERT_TRUE(path.accepts(plain));
+            accepting = json::keptBufferBytes();
+        }).join();
+        std::thread([&] {
+            ASSERT_FALSE(path.accepts(cut));
+            EXPECT_LE(json::keptBufferBytes(), accepting);
+            EXPECT_EQ(json::onDemandTextCapacity(), 0u);
+        }).join();
+    }
 }
 
 // Bytes the allocator holds for the program, from the allocator's own count.

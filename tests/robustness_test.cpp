@@ -5,6 +5,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -12,10 +17,13 @@
 
 #include "test_support.hpp"
 
-// The library's seam for these tests, in no public header: the largest text json::parse's
-// own parsers are sized for on this thread (they start at 64 KB).
+// The library's seams for these tests, in no public header: the largest text json::parse's
+// own parsers are sized for on this thread (they start at 64 KB), and where the walk that
+// places a refused text's fault finds one in any text (nothing where it finds none; the
+// text's length where the parser refuses it before it has a structural index).
 namespace corvane::json {
 std::size_t parseTextCapacity();
+std::optional<std::size_t> textFaultOffset(std::string_view text);
 }
 
 using namespace corvane_test;
@@ -139,14 +147,15 @@ TEST(RobustnessDepth, MessagesAtTheLimitAreDecodedFromTheDocument) {
 }
 
 // A text that is not JSON fails with simdjson's message for the fault and the offset where
-// the text goes wrong, whichever parser meets it: a message cut short goes wrong at its end,
-// a string left open says so, and a fault inside the text is found where it stands. Decoding
-// the text fails at the root with the same message.
+// the text goes wrong: a message cut short goes wrong at its end, a string left open says so,
+// and a fault inside the text is found where the value or token that cannot stand there
+// starts. Decoding the text fails at the root with the same message.
 TEST(RobustnessFailures, NameTheFaultAndItsOffset) {
     const std::string edit =
         R"({"changes":{"file:///a.c":[{"newText":"x","range":{"end":{"character":5,"line":1},"start":{"character":2,"line":1}}}]}})";
     const std::string structure = "The JSON document has an improper structure: missing or superfluous commas, braces, missing keys, etc.";
     const std::string openString = "A string is opened, but never closed.";
+    const std::string badString = "Problem while parsing a string";
     struct Case {
         std::string text;
         std::size_t offset;
@@ -165,6 +174,23 @@ TEST(RobustnessFailures, NameTheFaultAndItsOffset) {
         {"[1e400, 01]", 8, "Problem while parsing a number"},  // a leading zero
         {R"({"a":1,"b":tru})", 11, "Problem while parsing an atom starting with the letter 't'"},
         {"", 0, "Empty: no JSON found"},
+        // A string with a bad escape is named where it starts, after strings with good ones.
+        {R"(["a\nb","c\qd"])", 8, badString},
+        {R"(["\"\x"])", 1, badString},                                  // after an escaped quote
+        {R"(["\ud83d\ude00","\ud83d"])", 16, badString},              // a high surrogate alone
+        {R"({"\udc00":1})", 1, badString},                             // a low surrogate alone, as a key
+        {R"(["\ud83d\u0041"])", 1, badString},                         // a high one before no low one
+        {R"(["\u12G4"])", 1, badString},
+        {R"({"a":1])", 6, structure},                                  // the wrong bracket
+        {"[1}", 2, structure},
+        {R"({"a" 1})", 5, structure},                                  // no colon
+        {R"({"a":1} x)", 8, structure},                                // content after the value
+        {"1e400 2", 6, "Unexpected trailing content in the JSON input."},  // after a number the parser refused
+        // A fault of another kind before the end a cut text lacks is named as what it is.
+        {R"({"a":01,"b":[)", 5, "Problem while parsing a number"},
+        {"[nul,", 1, "Problem while parsing an atom starting with the letter 'n'"},
+        {"[1,2(", 3, "Problem while parsing a number"},                   // a number glued to a byte
+        {std::string(100000, '['), 512, "nesting deeper than 512 levels"},  // the bracket one level too deep
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -177,6 +203,55 @@ TEST(RobustnessFailures, NameTheFaultAndItsOffset) {
         ASSERT_FALSE(decoded);
         EXPECT_EQ(decoded.failure().describe(), "Error in $: " + message);
     }
+}
+
+// The walk that places the fault of a refused text agrees with the parser on which texts are
+// JSON: over the corpus samples, the parser's fuzz seeds and texts made from them by cutting
+// one short or deleting, changing or inserting a byte, it finds a fault in exactly the texts
+// json::parse refuses, and json::parse reports the place it found.
+TEST(RobustnessFailures, TheFaultFoundAgreesWithTheParser) {
+    std::vector<std::string> texts;
+    std::ifstream samples(CORVANE_CORPUS_DEFAULT);
+    for (std::string line; std::getline(samples, line);) texts.push_back(line);
+    for (const auto& entry : std::filesystem::directory_iterator(CORVANE_PARSE_SEEDS_DEFAULT)) {
+        std::ifstream seed(entry.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << seed.rdbuf();
+        texts.push_back(bytes.str());
+    }
+    ASSERT_GT(texts.size(), 1000u);
+    std::mt19937 random(32);
+    const std::string_view inserted = "{}[]:,\"\\ x0-1.eEtnfu";
+    bool someTaken = false, someRefused = false;
+    for (const std::string& sample : texts) {
+        std::vector<std::string> variants{sample};
+        for (int k = 0; k < 8 && !sample.empty(); ++k) {
+            std::string t = sample;
+            const std::size_t at = random() % t.size();
+            const char c = inserted[random() % inserted.size()];
+            switch (random() % 4) {
+            case 0: t.resize(at); break;
+            case 1: t[at] = c; break;
+            case 2: t.erase(at, 1); break;
+            default: t.insert(t.begin() + static_cast<std::ptrdiff_t>(at), c);
+            }
+            variants.push_back(std::move(t));
+        }
+        for (const std::string& t : variants) {
+            const auto parsed = json::parse(t);
+            const std::optional<std::size_t> fault = json::textFaultOffset(t);
+            const auto* error = std::get_if<json::ParseError>(&parsed);
+            if (error == nullptr) {
+                someTaken = true;
+                EXPECT_FALSE(fault) << "a fault at byte " << *fault << " of a text the parser takes: " << t;
+                continue;
+            }
+            someRefused = true;
+            ASSERT_TRUE(fault) << error->message << ": " << t;
+            if (error->message.find(" at byte ") != std::string::npos) EXPECT_EQ(error->offset, *fault) << t;
+        }
+    }
+    EXPECT_TRUE(someTaken && someRefused);
 }
 
 // A double that is an integer beyond 64 bits was written as a bare integer, which reads back

@@ -15,6 +15,7 @@
 
 #include "corvane/DocumentDepth.hpp"
 #include "corvane/FromChars.hpp"
+#include "corvane/TextFault.hpp"
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -298,8 +299,27 @@ public:
             parseCopy(copy, text.size()) == simdjson::SUCCESS)
             e = simdjson::SUCCESS;
         if (!kept_) padded_.discard();  // the document is read from the tape and the text, not the copy
-        if (e != simdjson::SUCCESS) release();  // before json::parse makes buffers of its own
-        return e;
+        return e;  // a refusal keeps the buffers for refusalFault
+    }
+
+    // Where the text refused last goes wrong, read from the structural index when the parser's
+    // second stage refused it (the first left the index whole); then the buffers that are not
+    // kept go back, before json::parse makes any of its own.
+    std::optional<TextFault> refusalFault(simdjson::error_code refusal) {
+        std::optional<TextFault> fault;
+        if (indexIsWhole(refusal)) fault = textFault();
+        release();
+        return fault;
+    }
+
+    // The fault the walk finds in the text parsed last, whatever the parser said of it (a seam
+    // for tests); the text's length where the first stage refused it.
+    std::optional<TextFault> anyTextFault(simdjson::error_code verdict) {
+        std::optional<TextFault> fault = verdict == simdjson::SUCCESS || indexIsWhole(verdict)
+                                             ? textFault()
+                                             : std::optional<TextFault>(TextFault{text_.size(), verdict});
+        release();
+        return fault;
     }
 
     // Gives the buffers back if the last text's are not kept; the document is gone.
@@ -348,6 +368,26 @@ public:
 
 private:
     static constexpr std::size_t notFound = static_cast<std::size_t>(-1);
+
+    // Whether the parser refused the text in its second stage, after the first made the whole
+    // structural index (the first refuses bad UTF-8, open strings and control characters).
+    static bool indexIsWhole(simdjson::error_code refusal) {
+        switch (refusal) {
+        case simdjson::TAPE_ERROR:
+        case simdjson::STRING_ERROR:
+        case simdjson::T_ATOM_ERROR:
+        case simdjson::F_ATOM_ERROR:
+        case simdjson::N_ATOM_ERROR:
+        case simdjson::NUMBER_ERROR:
+        case simdjson::DEPTH_ERROR: return true;
+        default: return false;
+        }
+    }
+
+    std::optional<TextFault> textFault() const {
+        return findTextFault(text_, parser_.implementation->structural_indexes.get(),
+                             parser_.implementation->n_structural_indexes);
+    }
 
     // The bytes this document's buffers would take once they serve a text of `size` bytes.
     std::size_t bytesFor(std::size_t size) const {
@@ -519,6 +559,16 @@ simdjson::error_code parseValueDocument(std::string_view text, std::optional<Dom
 
 void releaseDocument() { decodingDocument().release(); }
 void releaseValueDocument() { valueDocument().release(); }
+
+std::optional<TextFault> refusalFault(simdjson::error_code refusal) { return decodingDocument().refusalFault(refusal); }
+std::optional<TextFault> valueRefusalFault(simdjson::error_code refusal) { return valueDocument().refusalFault(refusal); }
+
+std::optional<std::size_t> textFaultOffset(std::string_view text) {
+    Document& document = valueDocument();
+    const std::optional<TextFault> fault = document.anyTextFault(document.parse(text));
+    if (!fault) return std::nullopt;
+    return fault->offset;
+}
 
 std::size_t keptBufferBytes() {
     std::size_t total = onDemandBufferBytes();

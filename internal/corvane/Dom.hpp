@@ -14,6 +14,7 @@
 #include "Language/LSP/Protocol/Json/Decode.hpp"
 #include "Language/LSP/Protocol/Json/Parse.hpp"
 #include "corvane/Buffers.hpp"
+#include "corvane/TextFault.hpp"
 
 namespace corvane::json {
 
@@ -143,10 +144,10 @@ private:
 };
 
 // Parses text into this thread's reusable document: SUCCESS with the root, or why the text is
-// refused (DEPTH_ERROR for nesting deeper than maxDepth, whatever simdjson counts). The root
-// stays valid until the next call on this thread (or, where the text's buffers are not kept,
-// until releaseDocument), and reads numbers from text, which must stay alive and unchanged
-// as long.
+// refused (DEPTH_ERROR for nesting deeper than maxDepth, whatever simdjson counts; a refusal
+// is followed by a call of refusalFault). The root stays valid until the next call on this
+// thread (or, where the text's buffers are not kept, until releaseDocument), and reads
+// numbers from text, which must stay alive and unchanged as long.
 simdjson::error_code parseDocument(std::string_view text, std::optional<DomNode>& root);
 
 // The same into another document of this thread, the one json::parse reads.
@@ -158,10 +159,17 @@ simdjson::error_code parseValueDocument(std::string_view text, std::optional<Dom
 void releaseDocument();
 void releaseValueDocument();
 
+// Where the text that parseDocument (or parseValueDocument) refused goes wrong, when the
+// parser's structural index can tell (TextFault.hpp); nothing where it cannot or finds no
+// fault. Each caller of a refused parse calls it once: it gives back the buffers not kept.
+std::optional<TextFault> refusalFault(simdjson::error_code refusal);
+std::optional<TextFault> valueRefusalFault(simdjson::error_code refusal);
+
 // What json::parse gives for a text the document parser refused (Parse.cpp): the error, with
-// the offset where the text goes wrong, found without building what comes before it; a Value
-// only where simdjson refused a number that the value model holds.
-std::variant<Value, ParseError> parseRefused(std::string_view text, simdjson::error_code refusal);
+// the offset where the text goes wrong (the fault refusalFault found, else the text's
+// length); a Value only where simdjson refused a number that the value model holds.
+std::variant<Value, ParseError> parseRefused(std::string_view text, simdjson::error_code refusal,
+                                             const std::optional<TextFault>& fault);
 
 // The JSON number grammar: -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
 bool isJsonNumber(std::string_view s);
@@ -178,7 +186,7 @@ bool decodeText(std::string_view text, Decoder& d, F&& decodeRoot) {
         } release;
         return decodeRoot(*root);
     }
-    std::variant<Value, ParseError> parsed = parseRefused(text, e);
+    std::variant<Value, ParseError> parsed = parseRefused(text, e, refusalFault(e));
     if (auto* error = std::get_if<ParseError>(&parsed)) return d.fail(std::move(error->message));
     return decodeRoot(ValueNode(std::get<Value>(parsed)));
 }

@@ -1,9 +1,9 @@
 // Parsing JSON text into our own value model with simdjson, which validates UTF-8,
 // structure, literals, strings and numbers. The document parser (fast on every CPU) does
 // the work, through the same document and number reader as decoding text (corvane/Dom.hpp),
-// so both read every number alike; the on-demand reader takes over where the document parser
-// refuses the text, to tell where in the text the error is, walking it as it would to build
-// a Value but building nothing.
+// so both read every number alike. Where it refuses the text, a walk over its structural
+// index tells where the text goes wrong (corvane/TextFault.hpp); the on-demand reader builds
+// the value only where the parser refused a number the value model holds.
 #include "Language/LSP/Protocol/Json/Parse.hpp"
 
 #include <simdjson.h>
@@ -187,16 +187,30 @@ std::variant<Value, ParseError> parse(std::string_view text) {
         if (!built) return nestedTooDeep(text.size());
         return out;
     }
-    return parseRefused(text, e);
+    return parseRefused(text, e, valueRefusalFault(e));
 }
 
-std::variant<Value, ParseError> parseRefused(std::string_view text, simdjson::error_code refusal) {
+std::variant<Value, ParseError> parseRefused(std::string_view text, simdjson::error_code refusal,
+                                             const std::optional<TextFault>& fault) {
     if (refusal == simdjson::DEPTH_ERROR) return nestedTooDeep(text.size());
+    auto at = [](std::size_t offset, std::string_view what) {
+        return ParseError{"invalid JSON at byte " + std::to_string(offset) + ": " + std::string(what), offset};
+    };
+    if (fault) {
+        if (fault->code == simdjson::DEPTH_ERROR)
+            return at(fault->offset, "nesting deeper than " + std::to_string(maxDepth) + " levels");
+        // The parser's verdict names the fault where it met one of the same kind (content after
+        // the value is a fault of structure to it); the walk names one of another kind, met
+        // before (the parser checks the brackets that close the text first), or where the
+        // parser refused a number that the value model holds.
+        const simdjson::error_code kind = fault->code == simdjson::TRAILING_CONTENT ? simdjson::TAPE_ERROR : fault->code;
+        return at(fault->offset, simdjson::error_message(kind == refusal ? refusal : fault->code));
+    }
+    if (refusal != simdjson::NUMBER_ERROR) return at(text.size(), simdjson::error_message(refusal));
+    // No fault in the text: the parser refused a number the value model holds (one that its
+    // stand-in did not cover); the on-demand reader builds the value.
     const simdjson::padded_string padded(text);
-    std::variant<Value, ParseError> out = parseOnDemand(padded, text.size(), refusal, false);
-    // No fault on the way: the document parser refused a number the value model holds (one
-    // that its stand-in did not cover); the walk builds the value this time.
-    if (std::holds_alternative<Value>(out)) out = parseOnDemand(padded, text.size(), refusal, true);
+    std::variant<Value, ParseError> out = parseOnDemand(padded, text.size(), refusal, true);
     if (keptBufferBytes() > keptBytesLimit) onDemandParser() = od::parser();
     return out;
 }
