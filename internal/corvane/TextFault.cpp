@@ -9,79 +9,72 @@ namespace corvane::json {
 
 namespace {
 
-// What the walk expects at the next token.
-enum class Expect : std::uint8_t {
-    Value,
-    ValueOrEnd,   // after '[': a value or ']'
-    KeyOrEnd,     // after '{': a key or '}'
-    Key,          // after a comma in an object
-    Colon,        // after a key
-    CommaOrEnd,   // after a value inside an array or object
-    Nothing,      // after the root value
-};
-
 class FaultWalk {
 public:
     FaultWalk(std::string_view text, const std::uint32_t* indexes, std::size_t count)
         : text_(text), indexes_(indexes), count_(count) {}
 
+    // The walk is the grammar's, one place in the code for each place in it (as the parser's
+    // own second stage is written), so that each branch on the next token is one the processor
+    // learns: after a member's value, a comma or the end of its object, and so on.
     std::optional<TextFault> run() {
         if (count_ == 0) return TextFault{text_.size(), simdjson::EMPTY};
-        Expect expect = Expect::Value;
-        for (std::size_t k = 0; k < count_; ++k) {
-            const std::size_t at = indexes_[k];
-            if (at >= text_.size()) break;
-            const char c = text_[at];
-            // An empty array or object closes where its first value or key would stand.
-            if ((expect == Expect::ValueOrEnd && c == ']') || (expect == Expect::KeyOrEnd && c == '}')) {
-                expect = close();
-                continue;
+        const TextFault endsTooSoon{text_.size(), simdjson::TAPE_ERROR};  // the text ends before its value does
+
+    value:
+        if (!next()) return endsTooSoon;
+    valueRead:
+        if (c_ == '{' || c_ == '[') {
+            if (levels_ == maxDepth) return TextFault{at_, simdjson::DEPTH_ERROR};
+            const bool object = c_ == '{';
+            open(object);
+            if (!next()) return endsTooSoon;
+            if (c_ == (object ? '}' : ']')) {  // empty
+                --levels_;
+                goto afterValue;
             }
-            switch (expect) {
-            case Expect::ValueOrEnd:
-            case Expect::Value:
-                if (c == '[' || c == '{') {
-                    if (levels_ == maxDepth) return TextFault{at, simdjson::DEPTH_ERROR};
-                    open(c == '{');
-                    expect = c == '{' ? Expect::KeyOrEnd : Expect::ValueOrEnd;
-                    break;
-                }
-                if (const simdjson::error_code e = scalar(at, nextAt(k)); e != simdjson::SUCCESS) return TextFault{at, e};
-                expect = afterValue();
-                break;
-            case Expect::KeyOrEnd:
-            case Expect::Key:
-                if (c != '"') return TextFault{at, simdjson::TAPE_ERROR};
-                if (!stringEscapesValid(at, nextAt(k))) return TextFault{at, simdjson::STRING_ERROR};
-                expect = Expect::Colon;
-                break;
-            case Expect::Colon:
-                if (c != ':') return TextFault{at, simdjson::TAPE_ERROR};
-                expect = Expect::Value;
-                break;
-            case Expect::CommaOrEnd:
-                if (c == ',') {
-                    expect = inObject() ? Expect::Key : Expect::Value;
-                } else if (c == (inObject() ? '}' : ']')) {
-                    expect = close();
-                } else {
-                    return TextFault{at, simdjson::TAPE_ERROR};
-                }
-                break;
-            case Expect::Nothing: return TextFault{at, simdjson::TRAILING_CONTENT};
-            }
+            if (object) goto key;
+            goto valueRead;
         }
-        if (expect == Expect::Nothing) return std::nullopt;
-        return TextFault{text_.size(), simdjson::TAPE_ERROR};  // the text ends before its value does
+        if (const simdjson::error_code e = scalar(); e != simdjson::SUCCESS) return TextFault{at_, e};
+    afterValue:
+        if (levels_ == 0) {
+            if (next()) return TextFault{at_, simdjson::TRAILING_CONTENT};
+            return std::nullopt;
+        }
+        if (!next()) return endsTooSoon;
+        if (inObject()) {
+            if (c_ == ',') {
+                if (!next()) return endsTooSoon;
+                goto key;
+            }
+            if (c_ != '}') return TextFault{at_, simdjson::TAPE_ERROR};
+        } else {
+            if (c_ == ',') goto value;
+            if (c_ != ']') return TextFault{at_, simdjson::TAPE_ERROR};
+        }
+        --levels_;
+        goto afterValue;
+
+    key:
+        if (c_ != '"') return TextFault{at_, simdjson::TAPE_ERROR};
+        if (!stringEscapesValid()) return TextFault{at_, simdjson::STRING_ERROR};
+        if (!next()) return endsTooSoon;
+        if (c_ != ':') return TextFault{at_, simdjson::TAPE_ERROR};
+        goto value;
     }
 
 private:
-    // Where the token after the k-th starts: a string's escapes and a scalar stand before it.
-    std::size_t nextAt(std::size_t k) const {
-        return k + 1 < count_ ? std::min<std::size_t>(indexes_[k + 1], text_.size()) : text_.size();
+    // Reads the next token into at_ and c_; false at the end of the index.
+    bool next() {
+        if (k_ == count_ || indexes_[k_] >= text_.size()) return false;
+        at_ = indexes_[k_++];
+        c_ = text_[at_];
+        return true;
     }
 
-    Expect afterValue() const { return levels_ == 0 ? Expect::Nothing : Expect::CommaOrEnd; }
+    // Where the token after the one read last starts: a string's escapes and a scalar stand before it.
+    std::size_t nextStart() const { return k_ < count_ ? std::min<std::size_t>(indexes_[k_], text_.size()) : text_.size(); }
 
     void open(bool object) {
         const std::uint64_t bit = std::uint64_t{1} << (levels_ % 64);
@@ -89,23 +82,18 @@ private:
         else isObject_[levels_ / 64] &= ~bit;
         ++levels_;
     }
-    // Closes the innermost array or object: what may follow it.
-    Expect close() {
-        --levels_;
-        return afterValue();
-    }
     bool inObject() const { return (isObject_[(levels_ - 1) / 64] >> ((levels_ - 1) % 64) & 1) != 0; }
 
-    // A string, literal or number starting at `at`, before the next token at `next`.
-    simdjson::error_code scalar(std::size_t at, std::size_t next) {
-        switch (text_[at]) {
-        case '"': return stringEscapesValid(at, next) ? simdjson::SUCCESS : simdjson::STRING_ERROR;
-        case 't': return literal(at, "true") ? simdjson::SUCCESS : simdjson::T_ATOM_ERROR;
-        case 'f': return literal(at, "false") ? simdjson::SUCCESS : simdjson::F_ATOM_ERROR;
-        case 'n': return literal(at, "null") ? simdjson::SUCCESS : simdjson::N_ATOM_ERROR;
+    // The string, literal or number read last.
+    simdjson::error_code scalar() {
+        switch (c_) {
+        case '"': return stringEscapesValid() ? simdjson::SUCCESS : simdjson::STRING_ERROR;
+        case 't': return literal("true") ? simdjson::SUCCESS : simdjson::T_ATOM_ERROR;
+        case 'f': return literal("false") ? simdjson::SUCCESS : simdjson::F_ATOM_ERROR;
+        case 'n': return literal("null") ? simdjson::SUCCESS : simdjson::N_ATOM_ERROR;
         case '-':
         case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
-            return number(at) ? simdjson::SUCCESS : simdjson::NUMBER_ERROR;
+            return number() ? simdjson::SUCCESS : simdjson::NUMBER_ERROR;
         default: return simdjson::TAPE_ERROR;  // no value starts so
         }
     }
@@ -116,24 +104,32 @@ private:
         return at == text_.size() || simdjson::internal::structural_or_whitespace[static_cast<unsigned char>(text_[at])];
     }
 
-    bool literal(std::size_t at, std::string_view word) const {
-        return text_.substr(at, word.size()) == word && endsScalar(at + word.size());
+    bool literal(std::string_view word) const {
+        return text_.substr(at_, word.size()) == word && endsScalar(at_ + word.size());
     }
 
-    bool number(std::size_t at) const {
-        std::size_t end = at;
-        while (end < text_.size() && isNumberChar(text_[end])) ++end;
-        return endsScalar(end) && isJsonNumber(text_.substr(at, end - at));
+    // Most numbers are digits alone, which need no more than a look at their first one.
+    bool number() const {
+        std::size_t end = at_;
+        bool digitsOnly = true;
+        for (; end < text_.size() && isNumberChar(text_[end]); ++end) digitsOnly = digitsOnly && text_[end] >= '0' && text_[end] <= '9';
+        if (!endsScalar(end)) return false;
+        if (digitsOnly) return text_[at_] != '0' || end == at_ + 1;
+        return isJsonNumber(text_.substr(at_, end - at_));
     }
     static bool isNumberChar(char c) {
         return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
     }
 
-    // Whether the escapes of the string whose quote is at `at` are valid. Stage 1 has found
-    // every string closed and free of control characters; a backslash between the quote and
-    // the next token is in this string, so only a string with one is read through. The next
-    // backslash of the text is looked for once and kept until the walk passes it.
-    bool stringEscapesValid(std::size_t at, std::size_t next) {
+    // Whether the escapes of the string read last are valid. Stage 1 has found every string
+    // closed and free of control characters; a backslash between the quote and the next token
+    // is in this string, so only a string with one is read through. The next backslash of the
+    // text is looked for once and kept until the walk passes it.
+    bool stringEscapesValid() {
+        return (backslash_ >= at_ && backslash_ >= nextStart()) || escapesValid();  // mostly the first
+    }
+    [[gnu::noinline]] bool escapesValid() {
+        const std::size_t at = at_, next = nextStart();
         if (backslash_ < at) {
             const void* found = std::memchr(text_.data() + at, '\\', text_.size() - at);
             backslash_ = found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - text_.data()) : text_.size();
@@ -179,6 +175,9 @@ private:
     std::string_view text_;
     const std::uint32_t* indexes_;
     std::size_t count_;
+    std::size_t k_ = 0;   // the token to read next
+    std::size_t at_ = 0;  // where the token read last starts
+    char c_ = 0;          // its first byte
     std::size_t levels_ = 0;
     std::uint64_t isObject_[(maxDepth + 63) / 64] = {};
     std::size_t backslash_ = 0;  // the first backslash at or after where it was last looked for
