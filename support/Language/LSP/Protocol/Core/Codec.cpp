@@ -2,9 +2,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "Language/LSP/Protocol/Core/Codec.hpp"
+#include "Language/LSP/Protocol/Core/Vocabulary.hpp"
 
 #include "corvane/FromChars.hpp"
 
@@ -19,6 +21,13 @@ void writeUInt(std::string& out, std::uint64_t u) {
     char buf[24];
     out.append(buf, std::to_chars(buf, buf + sizeof buf, u).ptr);
 }
+
+void writeManyDigits(Writer& out, std::uint64_t u) {
+    out.reserve(24);
+    out.advance(static_cast<std::size_t>(std::to_chars(out.cursor(), out.cursor() + 24, u).ptr - out.cursor()));
+}
+
+std::ostream& writeShown(std::ostream& os, const std::string& text) { return os << text; }
 
 namespace {
 

@@ -6,8 +6,6 @@
 #pragma once
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <compare>
@@ -172,11 +170,11 @@ bool decodeUInt(const json::Number& n, UInt& out, Decoder& d);
 void writeInt(std::string& out, std::int64_t i);
 void writeUInt(std::string& out, std::uint64_t u);
 void writeInt(Writer& out, std::int64_t i);
-// Positions and counts are mostly small: a single digit is written without to_chars.
+void writeManyDigits(Writer& out, std::uint64_t u);
+// Positions and counts are mostly small: a single digit is written inline, without a call.
 inline void writeUInt(Writer& out, std::uint64_t u) {
     if (u < 10) return out.put(static_cast<char>('0' + u));
-    out.reserve(24);
-    out.advance(static_cast<std::size_t>(std::to_chars(out.cursor(), out.cursor() + 24, u).ptr - out.cursor()));
+    writeManyDigits(out, u);
 }
 
 template <>

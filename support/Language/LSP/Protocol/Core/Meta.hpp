@@ -96,6 +96,29 @@ inline constexpr bool isEnum = [] {
     else return false;
 }();
 
+template <class T>
+inline constexpr std::size_t fieldCount = decltype(Meta<T>::fields)::size;
+
+// An enumeration's base type (the type of its wire values), whether it is open, and the
+// member at a declaration position and back.
+template <class E>
+using Base = typename Meta<E>::Base;
+
+template <class E>
+inline constexpr bool isOpen = Meta<E>::shape == Shape::OpenEnum;
+
+template <class E>
+std::size_t position(const E& e) {
+    if constexpr (isOpen<E>) return e.position();
+    else return static_cast<std::size_t>(e);
+}
+
+template <class E>
+E named(std::size_t position) {
+    if constexpr (isOpen<E>) return E::named(static_cast<std::uint16_t>(position));
+    else return static_cast<E>(position);
+}
+
 // The value of an open enumeration: a named member (by declaration position) or the custom
 // member holding a base value the enumeration does not list. Self is the generated type.
 template <class Self, class Base>

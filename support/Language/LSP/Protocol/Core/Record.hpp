@@ -17,9 +17,6 @@ struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 
-template <class T>
-inline constexpr std::size_t fieldCount = decltype(Meta<T>::fields)::size;
-
 // The operations of a chain, a record whose last field holds another of its own type (see
 // Types/Indirect.hpp); the record operations below hand chains to them.
 template <class T>

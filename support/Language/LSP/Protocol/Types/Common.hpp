@@ -2,7 +2,6 @@
 // union `A |? B` (Or<A, B>), Null, URIs, literal texts and the empty anonymous record.
 #pragma once
 
-#include <algorithm>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -174,7 +173,9 @@ private:
 template <std::size_t N>
 struct FixedText {
     char chars[N]{};
-    constexpr FixedText(const char (&s)[N]) { std::copy_n(s, N, chars); }
+    constexpr FixedText(const char (&s)[N]) {
+        for (std::size_t i = 0; i < N; ++i) chars[i] = s[i];
+    }
     constexpr std::string_view view() const { return {chars, N - 1}; }
 };
 
