@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -25,6 +26,11 @@ void writeUInt(std::string& out, std::uint64_t u) {
 void writeManyDigits(Writer& out, std::uint64_t u) {
     out.reserve(24);
     out.advance(static_cast<std::size_t>(std::to_chars(out.cursor(), out.cursor() + 24, u).ptr - out.cursor()));
+}
+
+void sortByKey(std::vector<KeyAt>& members) {
+    auto byKey = [](const KeyAt& a, const KeyAt& b) { return a.key < b.key; };
+    if (!std::is_sorted(members.begin(), members.end(), byKey)) std::stable_sort(members.begin(), members.end(), byKey);
 }
 
 std::ostream& writeShown(std::ostream& os, const std::string& text) { return os << text; }

@@ -21,7 +21,7 @@ struct Failure {
     std::string message;
     std::string path;
     // "Error in $.range.start: key \"line\" not found"
-    std::string describe() const { return "Error in " + path + ": " + message; }
+    std::string describe() const;
     friend bool operator==(const Failure&, const Failure&) = default;
 };
 
@@ -29,7 +29,7 @@ struct Failure {
 // what() is its description ("Error in $.range: ...").
 class DecodeError : public std::exception {
 public:
-    explicit DecodeError(Failure failure) : failure_(std::move(failure)), what_(failure_.describe()) {}
+    explicit DecodeError(Failure failure);
     const char* what() const noexcept override { return what_.c_str(); }
     const Failure& failure() const noexcept { return failure_; }
     const std::string& message() const noexcept { return failure_.message; }
