@@ -107,7 +107,7 @@ public:
     template <class X>
         requires(count<std::remove_cvref_t<X>> == 1)
     Or(X&& x) : isLeft_(goesLeft<std::remove_cvref_t<X>>) {
-        if (isLeft_) ::new (static_cast<void*>(&left_)) A(std::forward<X>(x));
+        if constexpr (goesLeft<std::remove_cvref_t<X>>) ::new (static_cast<void*>(&left_)) A(std::forward<X>(x));
         else ::new (static_cast<void*>(&right_)) B(std::forward<X>(x));
     }
 
