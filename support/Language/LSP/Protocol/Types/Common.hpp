@@ -96,7 +96,8 @@ public:
     using Left = A;
     using Right = B;
 
-    Or() : left_() {}  // the left alternative, default-built; decoders fill it in place
+    // The left alternative, default-built; decoders fill it in place.
+    Or() noexcept(std::is_nothrow_default_constructible_v<A>) : left_() {}
 
     template <class X>
     Or(InL_<X> l) : left_(std::move(l.value)) {}
