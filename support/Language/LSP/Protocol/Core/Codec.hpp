@@ -888,7 +888,7 @@ struct Codec<Or<A, B>> {
         // The enclosing decoders see what the chosen alternative lost and kept, and only that.
         d.losses = lossesBefore + (rightWins ? rightLosses : leftLosses);
         d.kept = keptBefore + (rightWins ? rightKept : leftKept);
-        if (rightWins && left) out.template emplace<1>(std::move(*apart));
+        if (rightWins && left) out.v_.template emplace<1>(std::move(*apart));
         return true;
     }
     static void render(std::string& out, int prec, const U& x) {
@@ -937,7 +937,7 @@ private:
     // one in its place.
     template <std::size_t I>
     static auto& hold(U& out) {
-        return out.isLeft() == (I == 0) ? out.template held<I>() : out.template emplace<I>();
+        return out.v_.index() == I ? *out.v_.template get_if<I>() : out.v_.template emplace<I>();
     }
     // Decodes the one alternative that can take the value: the union's value if it does,
     // else the failure trying both gives.

@@ -11,10 +11,9 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
-#include <new>
-#include <variant>  // std::bad_variant_access
 #include <vector>
 
+#include "Language/LSP/Protocol/Core/Either.hpp"
 #include "Language/LSP/Protocol/Json/Value.hpp"
 
 namespace corvane {
@@ -96,65 +95,30 @@ public:
     using Left = A;
     using Right = B;
 
-    // The left alternative, default-built; decoders fill it in place.
-    Or() noexcept(std::is_nothrow_default_constructible_v<A>) : left_() {}
+    Or() = default;  // the left alternative, default-built; decoders fill it in place
 
     template <class X>
-    Or(InL_<X> l) : left_(std::move(l.value)) {}
+    Or(InL_<X> l) : v_(std::in_place_index<0>, std::move(l.value)) {}
     template <class X>
-    Or(InR_<X> r) : isLeft_(false), right_(std::move(r.value)) {}
+    Or(InR_<X> r) : v_(std::in_place_index<1>, std::move(r.value)) {}
 
     // From any alternative whose type occurs once among the flattened alternatives.
     template <class X>
         requires(count<std::remove_cvref_t<X>> == 1)
-    Or(X&& x) : isLeft_(goesLeft<std::remove_cvref_t<X>>) {
-        if constexpr (goesLeft<std::remove_cvref_t<X>>) ::new (static_cast<void*>(&left_)) A(std::forward<X>(x));
-        else ::new (static_cast<void*>(&right_)) B(std::forward<X>(x));
-    }
+    Or(X&& x) : v_(place<std::remove_cvref_t<X>>(), std::forward<X>(x)) {}
 
-    Or(const Or& o) : isLeft_(o.isLeft_) {
-        if (isLeft_) ::new (static_cast<void*>(&left_)) A(o.left_);
-        else ::new (static_cast<void*>(&right_)) B(o.right_);
-    }
-    Or(Or&& o) noexcept(std::is_nothrow_move_constructible_v<A> && std::is_nothrow_move_constructible_v<B>)
-        : isLeft_(o.isLeft_) {
-        if (isLeft_) ::new (static_cast<void*>(&left_)) A(std::move(o.left_));
-        else ::new (static_cast<void*>(&right_)) B(std::move(o.right_));
-    }
-    Or& operator=(const Or& o) {
-        if (this == &o) return *this;
-        if (isLeft_ != o.isLeft_) return *this = Or(o);
-        if (isLeft_) left_ = o.left_;
-        else right_ = o.right_;
-        return *this;
-    }
-    Or& operator=(Or&& o) noexcept(std::is_nothrow_move_constructible_v<A> && std::is_nothrow_move_constructible_v<B> &&
-                                   std::is_nothrow_move_assignable_v<A> && std::is_nothrow_move_assignable_v<B>) {
-        if (this == &o) return *this;
-        if (isLeft_ != o.isLeft_) {
-            if (o.isLeft_) emplace<0>(std::move(o.left_));
-            else emplace<1>(std::move(o.right_));
-        } else if (isLeft_) {
-            left_ = std::move(o.left_);
-        } else {
-            right_ = std::move(o.right_);
-        }
-        return *this;
-    }
-    ~Or() { destroy(); }
-
-    bool isLeft() const { return isLeft_; }
-    bool isRight() const { return !isLeft_; }
+    bool isLeft() const { return v_.index() == 0; }
+    bool isRight() const { return v_.index() == 1; }
     // The alternative on that side; a std::bad_variant_access is thrown when the other one is held.
-    const A& left() const { return isLeft_ ? left_ : wrongSide<const A&>(); }
-    const B& right() const { return isLeft_ ? wrongSide<const B&>() : right_; }
-    A& left() { return isLeft_ ? left_ : wrongSide<A&>(); }
-    B& right() { return isLeft_ ? wrongSide<B&>() : right_; }
+    const A& left() const { return v_.template get<0>(); }
+    const B& right() const { return v_.template get<1>(); }
+    A& left() { return v_.template get<0>(); }
+    B& right() { return v_.template get<1>(); }
     // Pointers to the held alternative, or null when the other one is held.
-    const A* getLeft() const { return isLeft_ ? &left_ : nullptr; }
-    const B* getRight() const { return isLeft_ ? nullptr : &right_; }
-    A* getLeft() { return isLeft_ ? &left_ : nullptr; }
-    B* getRight() { return isLeft_ ? nullptr : &right_; }
+    const A* getLeft() const { return v_.template get_if<0>(); }
+    const B* getRight() const { return v_.template get_if<1>(); }
+    A* getLeft() { return v_.template get_if<0>(); }
+    B* getRight() { return v_.template get_if<1>(); }
 
     // A pointer to the alternative of type T, at whatever depth, or null when another is held.
     template <class T>
@@ -196,51 +160,14 @@ private:
         if constexpr (IsOr<std::remove_const_t<X>>::value) return x.visit(std::forward<F>(f));
         else return std::forward<F>(f)(x);
     }
-    // Whether a value of type T goes left: the side that is, or holds, T.
+    // Where a value of type T goes: the side that is, or holds, T.
     template <class T>
-    static constexpr bool goesLeft = std::is_same_v<T, A> || core::alternativeCount<A, T> == 1;
-
-    template <class R>
-    [[noreturn]] static R wrongSide() {
-        throw std::bad_variant_access();
-    }
-    void destroy() {
-        if (isLeft_) left_.~A();
-        else right_.~B();
-    }
-    // Replaces the alternative held by a new one on side I, built from args. Should building
-    // it throw, the union holds a default-built left alternative.
-    template <std::size_t I, class... Args>
-    auto& emplace(Args&&... args) {
-        destroy();
-        try {
-            if constexpr (I == 0) {
-                isLeft_ = true;
-                return *::new (static_cast<void*>(&left_)) A(std::forward<Args>(args)...);
-            } else {
-                isLeft_ = false;
-                return *::new (static_cast<void*>(&right_)) B(std::forward<Args>(args)...);
-            }
-        } catch (...) {
-            isLeft_ = true;
-            ::new (static_cast<void*>(&left_)) A();
-            throw;
-        }
-    }
-    // The alternative on side I, for a caller that knows it is held.
-    template <std::size_t I>
-    auto& held() {
-        if constexpr (I == 0) return left_;
-        else return right_;
+    static constexpr auto place() {
+        if constexpr (std::is_same_v<T, A> || core::alternativeCount<A, T> == 1) return std::in_place_index<0>;
+        else return std::in_place_index<1>;
     }
 
-    // std::variant would do, but destroying and copying one instantiates a table of
-    // visitors; two alternatives need only a flag.
-    bool isLeft_ = true;
-    union {
-        A left_;
-        B right_;
-    };
+    core::Either<A, B> v_;
 };
 
 // A text fixed at compile time, usable as a template argument.
