@@ -233,8 +233,9 @@ def record_header(e):
     for f in fields:
         body.append(f"    {field_type(f)} {f['name']}{{}};")
     struct = f"struct {name} {{\n" + "\n".join(body) + ("\n" if body else "") + "};\n"
+    table_type = ", ".join(f"core::Field<{name}, {field_type(f)}>" for f in fields)
     table = "".join(
-        f'\n        core::Field{{"{f["name"]}", "{f["json"]}", &{name}::{f["name"]}}}' + ("," if i + 1 < len(fields) else "")
+        f'\n        {{{{"{f["name"]}", "{f["json"]}", &{name}::{f["name"]}}}}}' + ("," if i + 1 < len(fields) else "")
         for i, f in enumerate(fields))
     # The JSON facility writes members sorted by name (bytes); precomputed here.
     order = sorted(range(len(fields)), key=lambda i: fields[i]["json"].encode("utf-8"))
@@ -244,7 +245,7 @@ def record_header(e):
         f"struct Meta<{name}> {{\n"
         f"    static constexpr core::Shape shape = core::Shape::Record;\n"
         f'    static constexpr std::string_view name = "{name}";\n'
-        f"    static constexpr auto fields = core::fields({table});\n"
+        f"    static constexpr core::FieldTable<{table_type}> fields{{{table}}};\n"
         f"    // The fields in the order their members are written: sorted by member name.\n"
         f"    static constexpr std::array<std::size_t, {len(fields)}> keyOrder{{{order_text}}};\n"
         f"}};\n")

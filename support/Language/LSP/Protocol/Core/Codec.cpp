@@ -1,10 +1,13 @@
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "Language/LSP/Protocol/Core/Codec.hpp"
+#include "Language/LSP/Protocol/Core/Vocabulary.hpp"
 
 #include "corvane/FromChars.hpp"
 
@@ -19,6 +22,18 @@ void writeUInt(std::string& out, std::uint64_t u) {
     char buf[24];
     out.append(buf, std::to_chars(buf, buf + sizeof buf, u).ptr);
 }
+
+void writeManyDigits(Writer& out, std::uint64_t u) {
+    out.reserve(24);
+    out.advance(static_cast<std::size_t>(std::to_chars(out.cursor(), out.cursor() + 24, u).ptr - out.cursor()));
+}
+
+void sortByKey(std::vector<KeyAt>& members) {
+    auto byKey = [](const KeyAt& a, const KeyAt& b) { return a.key < b.key; };
+    if (!std::is_sorted(members.begin(), members.end(), byKey)) std::stable_sort(members.begin(), members.end(), byKey);
+}
+
+std::ostream& writeShown(std::ostream& os, const std::string& text) { return os << text; }
 
 namespace {
 

@@ -5,9 +5,6 @@
 // conventions for JSON, rendering, equality, order and hashing.
 #pragma once
 
-#include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <compare>
@@ -172,11 +169,11 @@ bool decodeUInt(const json::Number& n, UInt& out, Decoder& d);
 void writeInt(std::string& out, std::int64_t i);
 void writeUInt(std::string& out, std::uint64_t u);
 void writeInt(Writer& out, std::int64_t i);
-// Positions and counts are mostly small: a single digit is written without to_chars.
+void writeManyDigits(Writer& out, std::uint64_t u);
+// Positions and counts are mostly small: a single digit is written inline, without a call.
 inline void writeUInt(Writer& out, std::uint64_t u) {
     if (u < 10) return out.put(static_cast<char>('0' + u));
-    out.reserve(24);
-    out.advance(static_cast<std::size_t>(std::to_chars(out.cursor(), out.cursor() + 24, u).ptr - out.cursor()));
+    writeManyDigits(out, u);
 }
 
 template <>
@@ -538,6 +535,14 @@ struct Key<Uri> {
     static Uri fromText(const Text& t) { return Uri(t); }
 };
 
+// An object's member name and where the member stands among the object's members.
+struct KeyAt {
+    std::string_view key;
+    std::size_t at;
+};
+// Sorts members by name (bytes), keeping members of the same name in their order.
+void sortByKey(std::vector<KeyAt>& members);
+
 template <class K, class V>
 struct Codec<std::map<K, V>> {
     using M = std::map<K, V>;
@@ -567,22 +572,23 @@ struct Codec<std::map<K, V>> {
     template <class N>
     static bool decode(N v, M& out, Decoder& d) {
         if (!v.isObject()) return d.failMismatch("Map", "Object", v.kind());
-        std::vector<std::pair<std::string_view, N>> members;
+        std::vector<KeyAt> members;
+        std::vector<N> items;
         members.reserve(v.memberCount());
+        items.reserve(v.memberCount());
         v.forEachMember([&](std::string_view key, N item) {
-            members.emplace_back(key, item);
+            members.push_back({key, items.size()});
+            items.push_back(item);
             return true;
         });
-        auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
-        if (!std::is_sorted(members.begin(), members.end(), byKey))
-            std::stable_sort(members.begin(), members.end(), byKey);
+        sortByKey(members);
         out.clear();
         for (std::size_t i = 0; i < members.size(); ++i) {
-            const auto& [key, item] = members[i];
-            if (i + 1 < members.size() && members[i + 1].first == key) continue;  // a later one wins
+            const std::string_view key = members[i].key;
+            if (i + 1 < members.size() && members[i + 1].key == key) continue;  // a later one wins
             json::Enter at(d, key);
             V decoded{};
-            if (!Codec<V>::decode(item, decoded, d)) return false;
+            if (!Codec<V>::decode(items[members[i].at], decoded, d)) return false;
             out.emplace_hint(out.end(), Key<K>::fromText(Text(key)), std::move(decoded));
         }
         d.kept += out.size();  // each entry's member (Decoder::kept); what each value keeps, its decoder counts
@@ -931,7 +937,7 @@ private:
     // one in its place.
     template <std::size_t I>
     static auto& hold(U& out) {
-        return out.v_.index() == I ? *std::get_if<I>(&out.v_) : out.v_.template emplace<I>();
+        return out.v_.index() == I ? *out.v_.template get_if<I>() : out.v_.template emplace<I>();
     }
     // Decodes the one alternative that can take the value: the union's value if it does,
     // else the failure trying both gives.

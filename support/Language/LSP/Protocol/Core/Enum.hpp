@@ -12,24 +12,6 @@
 namespace corvane::core {
 
 template <class E>
-using Base = typename Meta<E>::Base;
-
-template <class E>
-inline constexpr bool isOpen = Meta<E>::shape == Shape::OpenEnum;
-
-template <class E>
-std::size_t position(const E& e) {
-    if constexpr (isOpen<E>) return e.position();
-    else return static_cast<std::size_t>(e);
-}
-
-template <class E>
-E named(std::size_t position) {
-    if constexpr (isOpen<E>) return E::named(static_cast<std::uint16_t>(position));
-    else return static_cast<E>(position);
-}
-
-template <class E>
 bool isCustom(const E& e) {
     if constexpr (isOpen<E>) return e.isCustom();
     else return false;

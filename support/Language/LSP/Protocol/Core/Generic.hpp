@@ -6,10 +6,12 @@
 // `to` rebuilds the value from its view.
 #pragma once
 
+#include <cstddef>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
-#include "Language/LSP/Protocol/Core/Enum.hpp"
-#include "Language/LSP/Protocol/Core/Record.hpp"
+#include "Language/LSP/Protocol/Core/Meta.hpp"
 
 namespace corvane::core {
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -51,13 +52,11 @@ struct FieldTableOf<std::index_sequence<I...>, F...> : FieldSlot<I, F>... {
         return f(static_cast<const FieldSlot<I, F>&>(*this).field...);
     }
 };
+// Written out by each record, field types included: a table built through a function and
+// deduced field types would cost every file that includes the record a deduction and an
+// instantiation for each field.
 template <class... F>
 using FieldTable = FieldTableOf<std::index_sequence_for<F...>, F...>;
-
-template <class... F>
-constexpr FieldTable<F...> fields(F... f) {
-    return {{f}...};
-}
 
 // Field I of a table.
 template <std::size_t I, class F>
@@ -95,6 +94,40 @@ inline constexpr bool isEnum = [] {
     if constexpr (Described<T>) return Meta<T>::shape == Shape::Enum || Meta<T>::shape == Shape::OpenEnum;
     else return false;
 }();
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+// Calls f on each field in declaration order.
+template <class T, class F>
+void forEachField(F&& f) {
+    Meta<T>::fields.apply([&](const auto&... field) { (f(field), ...); });
+}
+
+template <class T>
+inline constexpr std::size_t fieldCount = decltype(Meta<T>::fields)::size;
+
+// An enumeration's base type (the type of its wire values), whether it is open, and the
+// member at a declaration position and back.
+template <class E>
+using Base = typename Meta<E>::Base;
+
+template <class E>
+inline constexpr bool isOpen = Meta<E>::shape == Shape::OpenEnum;
+
+template <class E>
+std::size_t position(const E& e) {
+    if constexpr (isOpen<E>) return e.position();
+    else return static_cast<std::size_t>(e);
+}
+
+template <class E>
+E named(std::size_t position) {
+    if constexpr (isOpen<E>) return E::named(static_cast<std::uint16_t>(position));
+    else return static_cast<E>(position);
+}
 
 // The value of an open enumeration: a named member (by declaration position) or the custom
 // member holding a base value the enumeration does not list. Self is the generated type.

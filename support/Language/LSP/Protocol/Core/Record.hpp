@@ -12,14 +12,6 @@
 
 namespace corvane::core {
 
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-
-template <class T>
-inline constexpr std::size_t fieldCount = decltype(Meta<T>::fields)::size;
-
 // The operations of a chain, a record whose last field holds another of its own type (see
 // Types/Indirect.hpp); the record operations below hand chains to them.
 template <class T>
@@ -36,12 +28,6 @@ template <class T>
 std::strong_ordering chainOrder(const T& a, const T& b);
 template <class T>
 std::uint64_t chainHash(std::uint64_t s, const T& x);
-
-// Calls f on each field in declaration order.
-template <class T, class F>
-void forEachField(F&& f) {
-    Meta<T>::fields.apply([&](const auto&... field) { (f(field), ...); });
-}
 
 // Calls f on each field in JSON member-name order.
 template <class T, class F>

@@ -8,10 +8,9 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <optional>
-#include <ostream>
+#include <iosfwd>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -116,19 +115,25 @@ std::strong_ordering operator<=>(const Or<A, B>& a, const Or<A, B>& b) {
     return core::Codec<Or<A, B>>::order(a, b);
 }
 
+namespace core {
+// Writes text to os: out of line, so that a file using the types needs only <iosfwd>.
+std::ostream& writeShown(std::ostream& os, const std::string& text);
+}  // namespace core
+
 // Writes show(x).
 template <class T>
     requires core::Described<T> || core::Vocabulary<T>
 std::ostream& operator<<(std::ostream& os, const T& x) {
     std::string out;
     core::Codec<T>::render(out, 0, x);
-    return os << out;
+    return core::writeShown(os, out);
 }
 
 }  // namespace corvane
 
 // The library's hash (at its default salt) as the standard one, so protocol values are keys
-// of unordered containers.
+// of unordered containers. std::hash itself comes with <string> (and with every header that
+// has a specialisation of it), so <functional> is left to the files that use the containers.
 template <class T>
     requires corvane::core::OwnValue<T>
 struct std::hash<T> {

@@ -1,5 +1,13 @@
 #include "Language/LSP/Protocol/Json/Decode.hpp"
 
+namespace corvane {
+
+std::string Failure::describe() const { return "Error in " + path + ": " + message; }
+
+DecodeError::DecodeError(Failure failure) : failure_(std::move(failure)), what_(failure_.describe()) {}
+
+}  // namespace corvane
+
 namespace corvane::json {
 
 std::string typeMismatch(std::string_view expected, Kind found) {

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
+#include "Language/LSP/Protocol/Core/Either.hpp"
 #include "Language/LSP/Protocol/Json/Value.hpp"
 
 namespace corvane {
@@ -21,7 +21,7 @@ struct Failure {
     std::string message;
     std::string path;
     // "Error in $.range.start: key \"line\" not found"
-    std::string describe() const { return "Error in " + path + ": " + message; }
+    std::string describe() const;
     friend bool operator==(const Failure&, const Failure&) = default;
 };
 
@@ -29,7 +29,7 @@ struct Failure {
 // what() is its description ("Error in $.range: ...").
 class DecodeError : public std::exception {
 public:
-    explicit DecodeError(Failure failure) : failure_(std::move(failure)), what_(failure_.describe()) {}
+    explicit DecodeError(Failure failure);
     const char* what() const noexcept override { return what_.c_str(); }
     const Failure& failure() const noexcept { return failure_; }
     const std::string& message() const noexcept { return failure_.message; }
@@ -56,10 +56,10 @@ public:
     bool ok() const noexcept { return has_value(); }
     explicit operator bool() const noexcept { return has_value(); }
 
-    const T& value() const& { return check(), *std::get_if<0>(&v_); }
-    T& value() & { return check(), *std::get_if<0>(&v_); }
-    T&& value() && { return check(), std::move(*std::get_if<0>(&v_)); }
-    const T&& value() const&& { return check(), std::move(*std::get_if<0>(&v_)); }
+    const T& value() const& { return check(), *v_.template get_if<0>(); }
+    T& value() & { return check(), *v_.template get_if<0>(); }
+    T&& value() && { return check(), std::move(*v_.template get_if<0>()); }
+    const T&& value() const&& { return check(), std::move(*v_.template get_if<0>()); }
     const T& operator*() const& { return value(); }
     T& operator*() & { return value(); }
     T&& operator*() && { return std::move(*this).value(); }
@@ -67,13 +67,13 @@ public:
     T* operator->() { return &value(); }
 
     // The failure; on a success, a std::bad_variant_access is thrown.
-    const Failure& failure() const { return std::get<1>(v_); }
+    const Failure& failure() const { return v_.template get<1>(); }
 
 private:
     void check() const {
-        if (v_.index() != 0) throw DecodeError(std::get<1>(v_));
+        if (v_.index() != 0) throw DecodeError(*v_.template get_if<1>());
     }
-    std::variant<T, Failure> v_;
+    core::Either<T, Failure> v_;
 };
 
 namespace json {

@@ -2,7 +2,6 @@
 // union `A |? B` (Or<A, B>), Null, URIs, literal texts and the empty anonymous record.
 #pragma once
 
-#include <algorithm>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -12,9 +11,9 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
-#include <variant>
 #include <vector>
 
+#include "Language/LSP/Protocol/Core/Either.hpp"
 #include "Language/LSP/Protocol/Json/Value.hpp"
 
 namespace corvane {
@@ -110,15 +109,16 @@ public:
 
     bool isLeft() const { return v_.index() == 0; }
     bool isRight() const { return v_.index() == 1; }
-    const A& left() const { return std::get<0>(v_); }
-    const B& right() const { return std::get<1>(v_); }
-    A& left() { return std::get<0>(v_); }
-    B& right() { return std::get<1>(v_); }
+    // The alternative on that side; a std::bad_variant_access is thrown when the other one is held.
+    const A& left() const { return v_.template get<0>(); }
+    const B& right() const { return v_.template get<1>(); }
+    A& left() { return v_.template get<0>(); }
+    B& right() { return v_.template get<1>(); }
     // Pointers to the held alternative, or null when the other one is held.
-    const A* getLeft() const { return std::get_if<0>(&v_); }
-    const B* getRight() const { return std::get_if<1>(&v_); }
-    A* getLeft() { return std::get_if<0>(&v_); }
-    B* getRight() { return std::get_if<1>(&v_); }
+    const A* getLeft() const { return v_.template get_if<0>(); }
+    const B* getRight() const { return v_.template get_if<1>(); }
+    A* getLeft() { return v_.template get_if<0>(); }
+    B* getRight() { return v_.template get_if<1>(); }
 
     // A pointer to the alternative of type T, at whatever depth, or null when another is held.
     template <class T>
@@ -167,14 +167,16 @@ private:
         else return std::in_place_index<1>;
     }
 
-    std::variant<A, B> v_;
+    core::Either<A, B> v_;
 };
 
 // A text fixed at compile time, usable as a template argument.
 template <std::size_t N>
 struct FixedText {
     char chars[N]{};
-    constexpr FixedText(const char (&s)[N]) { std::copy_n(s, N, chars); }
+    constexpr FixedText(const char (&s)[N]) {
+        for (std::size_t i = 0; i < N; ++i) chars[i] = s[i];
+    }
     constexpr std::string_view view() const { return {chars, N - 1}; }
 };
 

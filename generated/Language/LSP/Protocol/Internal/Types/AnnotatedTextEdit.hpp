@@ -19,10 +19,10 @@ template <>
 struct Meta<AnnotatedTextEdit> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "AnnotatedTextEdit";
-    static constexpr auto fields = core::fields(
-        core::Field{"_range", "range", &AnnotatedTextEdit::_range},
-        core::Field{"_newText", "newText", &AnnotatedTextEdit::_newText},
-        core::Field{"_annotationId", "annotationId", &AnnotatedTextEdit::_annotationId});
+    static constexpr core::FieldTable<core::Field<AnnotatedTextEdit, Range>, core::Field<AnnotatedTextEdit, Text>, core::Field<AnnotatedTextEdit, ChangeAnnotationIdentifier>> fields{
+        {{"_range", "range", &AnnotatedTextEdit::_range}},
+        {{"_newText", "newText", &AnnotatedTextEdit::_newText}},
+        {{"_annotationId", "annotationId", &AnnotatedTextEdit::_annotationId}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{2, 1, 0};
 };

@@ -17,10 +17,10 @@ template <>
 struct Meta<ApplyWorkspaceEditResult> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ApplyWorkspaceEditResult";
-    static constexpr auto fields = core::fields(
-        core::Field{"_applied", "applied", &ApplyWorkspaceEditResult::_applied},
-        core::Field{"_failureReason", "failureReason", &ApplyWorkspaceEditResult::_failureReason},
-        core::Field{"_failedChange", "failedChange", &ApplyWorkspaceEditResult::_failedChange});
+    static constexpr core::FieldTable<core::Field<ApplyWorkspaceEditResult, Bool>, core::Field<ApplyWorkspaceEditResult, std::optional<Text>>, core::Field<ApplyWorkspaceEditResult, std::optional<UInt>>> fields{
+        {{"_applied", "applied", &ApplyWorkspaceEditResult::_applied}},
+        {{"_failureReason", "failureReason", &ApplyWorkspaceEditResult::_failureReason}},
+        {{"_failedChange", "failedChange", &ApplyWorkspaceEditResult::_failedChange}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{0, 2, 1};
 };

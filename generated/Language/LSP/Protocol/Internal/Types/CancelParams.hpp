@@ -15,8 +15,8 @@ template <>
 struct Meta<CancelParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "CancelParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_id", "id", &CancelParams::_id});
+    static constexpr core::FieldTable<core::Field<CancelParams, Or<Int32, Text>>> fields{
+        {{"_id", "id", &CancelParams::_id}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

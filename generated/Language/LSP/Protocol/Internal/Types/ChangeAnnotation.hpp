@@ -17,10 +17,10 @@ template <>
 struct Meta<ChangeAnnotation> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ChangeAnnotation";
-    static constexpr auto fields = core::fields(
-        core::Field{"_label", "label", &ChangeAnnotation::_label},
-        core::Field{"_needsConfirmation", "needsConfirmation", &ChangeAnnotation::_needsConfirmation},
-        core::Field{"_description", "description", &ChangeAnnotation::_description});
+    static constexpr core::FieldTable<core::Field<ChangeAnnotation, Text>, core::Field<ChangeAnnotation, std::optional<Bool>>, core::Field<ChangeAnnotation, std::optional<Text>>> fields{
+        {{"_label", "label", &ChangeAnnotation::_label}},
+        {{"_needsConfirmation", "needsConfirmation", &ChangeAnnotation::_needsConfirmation}},
+        {{"_description", "description", &ChangeAnnotation::_description}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{2, 0, 1};
 };

@@ -15,8 +15,8 @@ template <>
 struct Meta<ChangeAnnotationsSupportOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ChangeAnnotationsSupportOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_groupsOnLabel", "groupsOnLabel", &ChangeAnnotationsSupportOptions::_groupsOnLabel});
+    static constexpr core::FieldTable<core::Field<ChangeAnnotationsSupportOptions, std::optional<Bool>>> fields{
+        {{"_groupsOnLabel", "groupsOnLabel", &ChangeAnnotationsSupportOptions::_groupsOnLabel}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

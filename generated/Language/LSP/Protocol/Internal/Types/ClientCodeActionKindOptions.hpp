@@ -16,8 +16,8 @@ template <>
 struct Meta<ClientCodeActionKindOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ClientCodeActionKindOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_valueSet", "valueSet", &ClientCodeActionKindOptions::_valueSet});
+    static constexpr core::FieldTable<core::Field<ClientCodeActionKindOptions, std::vector<CodeActionKind>>> fields{
+        {{"_valueSet", "valueSet", &ClientCodeActionKindOptions::_valueSet}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

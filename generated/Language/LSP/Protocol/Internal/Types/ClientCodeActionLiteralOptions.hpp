@@ -16,8 +16,8 @@ template <>
 struct Meta<ClientCodeActionLiteralOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ClientCodeActionLiteralOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_codeActionKind", "codeActionKind", &ClientCodeActionLiteralOptions::_codeActionKind});
+    static constexpr core::FieldTable<core::Field<ClientCodeActionLiteralOptions, ClientCodeActionKindOptions>> fields{
+        {{"_codeActionKind", "codeActionKind", &ClientCodeActionLiteralOptions::_codeActionKind}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

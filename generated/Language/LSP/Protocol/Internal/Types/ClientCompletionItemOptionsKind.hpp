@@ -16,8 +16,8 @@ template <>
 struct Meta<ClientCompletionItemOptionsKind> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ClientCompletionItemOptionsKind";
-    static constexpr auto fields = core::fields(
-        core::Field{"_valueSet", "valueSet", &ClientCompletionItemOptionsKind::_valueSet});
+    static constexpr core::FieldTable<core::Field<ClientCompletionItemOptionsKind, std::optional<std::vector<CompletionItemKind>>>> fields{
+        {{"_valueSet", "valueSet", &ClientCompletionItemOptionsKind::_valueSet}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

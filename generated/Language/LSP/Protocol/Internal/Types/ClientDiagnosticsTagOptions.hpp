@@ -16,8 +16,8 @@ template <>
 struct Meta<ClientDiagnosticsTagOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ClientDiagnosticsTagOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_valueSet", "valueSet", &ClientDiagnosticsTagOptions::_valueSet});
+    static constexpr core::FieldTable<core::Field<ClientDiagnosticsTagOptions, std::vector<DiagnosticTag>>> fields{
+        {{"_valueSet", "valueSet", &ClientDiagnosticsTagOptions::_valueSet}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

@@ -16,8 +16,8 @@ template <>
 struct Meta<ClientFoldingRangeKindOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ClientFoldingRangeKindOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_valueSet", "valueSet", &ClientFoldingRangeKindOptions::_valueSet});
+    static constexpr core::FieldTable<core::Field<ClientFoldingRangeKindOptions, std::optional<std::vector<FoldingRangeKind>>>> fields{
+        {{"_valueSet", "valueSet", &ClientFoldingRangeKindOptions::_valueSet}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

@@ -15,8 +15,8 @@ template <>
 struct Meta<ClientFoldingRangeOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ClientFoldingRangeOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_collapsedText", "collapsedText", &ClientFoldingRangeOptions::_collapsedText});
+    static constexpr core::FieldTable<core::Field<ClientFoldingRangeOptions, std::optional<Bool>>> fields{
+        {{"_collapsedText", "collapsedText", &ClientFoldingRangeOptions::_collapsedText}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

@@ -16,9 +16,9 @@ template <>
 struct Meta<ClientInfo> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ClientInfo";
-    static constexpr auto fields = core::fields(
-        core::Field{"_name", "name", &ClientInfo::_name},
-        core::Field{"_version", "version", &ClientInfo::_version});
+    static constexpr core::FieldTable<core::Field<ClientInfo, Text>, core::Field<ClientInfo, std::optional<Text>>> fields{
+        {{"_name", "name", &ClientInfo::_name}},
+        {{"_version", "version", &ClientInfo::_version}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

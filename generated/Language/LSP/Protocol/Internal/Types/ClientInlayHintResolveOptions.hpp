@@ -15,8 +15,8 @@ template <>
 struct Meta<ClientInlayHintResolveOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ClientInlayHintResolveOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_properties", "properties", &ClientInlayHintResolveOptions::_properties});
+    static constexpr core::FieldTable<core::Field<ClientInlayHintResolveOptions, std::vector<Text>>> fields{
+        {{"_properties", "properties", &ClientInlayHintResolveOptions::_properties}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

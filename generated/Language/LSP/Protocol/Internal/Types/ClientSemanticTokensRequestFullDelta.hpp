@@ -15,8 +15,8 @@ template <>
 struct Meta<ClientSemanticTokensRequestFullDelta> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ClientSemanticTokensRequestFullDelta";
-    static constexpr auto fields = core::fields(
-        core::Field{"_delta", "delta", &ClientSemanticTokensRequestFullDelta::_delta});
+    static constexpr core::FieldTable<core::Field<ClientSemanticTokensRequestFullDelta, std::optional<Bool>>> fields{
+        {{"_delta", "delta", &ClientSemanticTokensRequestFullDelta::_delta}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

@@ -17,9 +17,9 @@ template <>
 struct Meta<ClientSemanticTokensRequestOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ClientSemanticTokensRequestOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_range", "range", &ClientSemanticTokensRequestOptions::_range},
-        core::Field{"_full", "full", &ClientSemanticTokensRequestOptions::_full});
+    static constexpr core::FieldTable<core::Field<ClientSemanticTokensRequestOptions, std::optional<Or<Bool, Empty>>>, core::Field<ClientSemanticTokensRequestOptions, std::optional<Or<Bool, ClientSemanticTokensRequestFullDelta>>>> fields{
+        {{"_range", "range", &ClientSemanticTokensRequestOptions::_range}},
+        {{"_full", "full", &ClientSemanticTokensRequestOptions::_full}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

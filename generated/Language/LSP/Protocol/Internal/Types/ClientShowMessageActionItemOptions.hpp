@@ -15,8 +15,8 @@ template <>
 struct Meta<ClientShowMessageActionItemOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ClientShowMessageActionItemOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_additionalPropertiesSupport", "additionalPropertiesSupport", &ClientShowMessageActionItemOptions::_additionalPropertiesSupport});
+    static constexpr core::FieldTable<core::Field<ClientShowMessageActionItemOptions, std::optional<Bool>>> fields{
+        {{"_additionalPropertiesSupport", "additionalPropertiesSupport", &ClientShowMessageActionItemOptions::_additionalPropertiesSupport}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

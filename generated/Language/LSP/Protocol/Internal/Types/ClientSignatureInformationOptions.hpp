@@ -19,10 +19,10 @@ template <>
 struct Meta<ClientSignatureInformationOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ClientSignatureInformationOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_documentationFormat", "documentationFormat", &ClientSignatureInformationOptions::_documentationFormat},
-        core::Field{"_parameterInformation", "parameterInformation", &ClientSignatureInformationOptions::_parameterInformation},
-        core::Field{"_activeParameterSupport", "activeParameterSupport", &ClientSignatureInformationOptions::_activeParameterSupport});
+    static constexpr core::FieldTable<core::Field<ClientSignatureInformationOptions, std::optional<std::vector<MarkupKind>>>, core::Field<ClientSignatureInformationOptions, std::optional<ClientSignatureParameterInformationOptions>>, core::Field<ClientSignatureInformationOptions, std::optional<Bool>>> fields{
+        {{"_documentationFormat", "documentationFormat", &ClientSignatureInformationOptions::_documentationFormat}},
+        {{"_parameterInformation", "parameterInformation", &ClientSignatureInformationOptions::_parameterInformation}},
+        {{"_activeParameterSupport", "activeParameterSupport", &ClientSignatureInformationOptions::_activeParameterSupport}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{2, 0, 1};
 };

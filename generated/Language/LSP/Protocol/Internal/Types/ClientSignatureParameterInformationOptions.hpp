@@ -15,8 +15,8 @@ template <>
 struct Meta<ClientSignatureParameterInformationOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ClientSignatureParameterInformationOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_labelOffsetSupport", "labelOffsetSupport", &ClientSignatureParameterInformationOptions::_labelOffsetSupport});
+    static constexpr core::FieldTable<core::Field<ClientSignatureParameterInformationOptions, std::optional<Bool>>> fields{
+        {{"_labelOffsetSupport", "labelOffsetSupport", &ClientSignatureParameterInformationOptions::_labelOffsetSupport}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

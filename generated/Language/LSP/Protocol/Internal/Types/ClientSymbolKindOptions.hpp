@@ -16,8 +16,8 @@ template <>
 struct Meta<ClientSymbolKindOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ClientSymbolKindOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_valueSet", "valueSet", &ClientSymbolKindOptions::_valueSet});
+    static constexpr core::FieldTable<core::Field<ClientSymbolKindOptions, std::optional<std::vector<SymbolKind>>>> fields{
+        {{"_valueSet", "valueSet", &ClientSymbolKindOptions::_valueSet}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

@@ -20,10 +20,10 @@ template <>
 struct Meta<CodeActionContext> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "CodeActionContext";
-    static constexpr auto fields = core::fields(
-        core::Field{"_diagnostics", "diagnostics", &CodeActionContext::_diagnostics},
-        core::Field{"_only", "only", &CodeActionContext::_only},
-        core::Field{"_triggerKind", "triggerKind", &CodeActionContext::_triggerKind});
+    static constexpr core::FieldTable<core::Field<CodeActionContext, std::vector<Diagnostic>>, core::Field<CodeActionContext, std::optional<std::vector<CodeActionKind>>>, core::Field<CodeActionContext, std::optional<CodeActionTriggerKind>>> fields{
+        {{"_diagnostics", "diagnostics", &CodeActionContext::_diagnostics}},
+        {{"_only", "only", &CodeActionContext::_only}},
+        {{"_triggerKind", "triggerKind", &CodeActionContext::_triggerKind}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{0, 1, 2};
 };

@@ -18,10 +18,10 @@ template <>
 struct Meta<CodeActionOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "CodeActionOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_workDoneProgress", "workDoneProgress", &CodeActionOptions::_workDoneProgress},
-        core::Field{"_codeActionKinds", "codeActionKinds", &CodeActionOptions::_codeActionKinds},
-        core::Field{"_resolveProvider", "resolveProvider", &CodeActionOptions::_resolveProvider});
+    static constexpr core::FieldTable<core::Field<CodeActionOptions, std::optional<Bool>>, core::Field<CodeActionOptions, std::optional<std::vector<CodeActionKind>>>, core::Field<CodeActionOptions, std::optional<Bool>>> fields{
+        {{"_workDoneProgress", "workDoneProgress", &CodeActionOptions::_workDoneProgress}},
+        {{"_codeActionKinds", "codeActionKinds", &CodeActionOptions::_codeActionKinds}},
+        {{"_resolveProvider", "resolveProvider", &CodeActionOptions::_resolveProvider}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{1, 2, 0};
 };

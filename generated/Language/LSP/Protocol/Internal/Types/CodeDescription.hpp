@@ -15,8 +15,8 @@ template <>
 struct Meta<CodeDescription> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "CodeDescription";
-    static constexpr auto fields = core::fields(
-        core::Field{"_href", "href", &CodeDescription::_href});
+    static constexpr core::FieldTable<core::Field<CodeDescription, Uri>> fields{
+        {{"_href", "href", &CodeDescription::_href}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

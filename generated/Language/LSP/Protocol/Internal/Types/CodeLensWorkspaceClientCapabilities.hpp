@@ -15,8 +15,8 @@ template <>
 struct Meta<CodeLensWorkspaceClientCapabilities> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "CodeLensWorkspaceClientCapabilities";
-    static constexpr auto fields = core::fields(
-        core::Field{"_refreshSupport", "refreshSupport", &CodeLensWorkspaceClientCapabilities::_refreshSupport});
+    static constexpr core::FieldTable<core::Field<CodeLensWorkspaceClientCapabilities, std::optional<Bool>>> fields{
+        {{"_refreshSupport", "refreshSupport", &CodeLensWorkspaceClientCapabilities::_refreshSupport}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

@@ -18,11 +18,11 @@ template <>
 struct Meta<Color> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "Color";
-    static constexpr auto fields = core::fields(
-        core::Field{"_red", "red", &Color::_red},
-        core::Field{"_green", "green", &Color::_green},
-        core::Field{"_blue", "blue", &Color::_blue},
-        core::Field{"_alpha", "alpha", &Color::_alpha});
+    static constexpr core::FieldTable<core::Field<Color, Float>, core::Field<Color, Float>, core::Field<Color, Float>, core::Field<Color, Float>> fields{
+        {{"_red", "red", &Color::_red}},
+        {{"_green", "green", &Color::_green}},
+        {{"_blue", "blue", &Color::_blue}},
+        {{"_alpha", "alpha", &Color::_alpha}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{3, 2, 1, 0};
 };

@@ -18,9 +18,9 @@ template <>
 struct Meta<ColorInformation> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ColorInformation";
-    static constexpr auto fields = core::fields(
-        core::Field{"_range", "range", &ColorInformation::_range},
-        core::Field{"_color", "color", &ColorInformation::_color});
+    static constexpr core::FieldTable<core::Field<ColorInformation, Range>, core::Field<ColorInformation, Color>> fields{
+        {{"_range", "range", &ColorInformation::_range}},
+        {{"_color", "color", &ColorInformation::_color}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

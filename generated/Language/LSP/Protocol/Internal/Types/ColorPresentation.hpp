@@ -18,10 +18,10 @@ template <>
 struct Meta<ColorPresentation> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ColorPresentation";
-    static constexpr auto fields = core::fields(
-        core::Field{"_label", "label", &ColorPresentation::_label},
-        core::Field{"_textEdit", "textEdit", &ColorPresentation::_textEdit},
-        core::Field{"_additionalTextEdits", "additionalTextEdits", &ColorPresentation::_additionalTextEdits});
+    static constexpr core::FieldTable<core::Field<ColorPresentation, Text>, core::Field<ColorPresentation, std::optional<TextEdit>>, core::Field<ColorPresentation, std::optional<std::vector<TextEdit>>>> fields{
+        {{"_label", "label", &ColorPresentation::_label}},
+        {{"_textEdit", "textEdit", &ColorPresentation::_textEdit}},
+        {{"_additionalTextEdits", "additionalTextEdits", &ColorPresentation::_additionalTextEdits}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{2, 0, 1};
 };

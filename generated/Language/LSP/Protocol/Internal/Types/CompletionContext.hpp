@@ -17,9 +17,9 @@ template <>
 struct Meta<CompletionContext> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "CompletionContext";
-    static constexpr auto fields = core::fields(
-        core::Field{"_triggerKind", "triggerKind", &CompletionContext::_triggerKind},
-        core::Field{"_triggerCharacter", "triggerCharacter", &CompletionContext::_triggerCharacter});
+    static constexpr core::FieldTable<core::Field<CompletionContext, CompletionTriggerKind>, core::Field<CompletionContext, std::optional<Text>>> fields{
+        {{"_triggerKind", "triggerKind", &CompletionContext::_triggerKind}},
+        {{"_triggerCharacter", "triggerCharacter", &CompletionContext::_triggerCharacter}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

@@ -16,9 +16,9 @@ template <>
 struct Meta<CompletionItemLabelDetails> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "CompletionItemLabelDetails";
-    static constexpr auto fields = core::fields(
-        core::Field{"_detail", "detail", &CompletionItemLabelDetails::_detail},
-        core::Field{"_description", "description", &CompletionItemLabelDetails::_description});
+    static constexpr core::FieldTable<core::Field<CompletionItemLabelDetails, std::optional<Text>>, core::Field<CompletionItemLabelDetails, std::optional<Text>>> fields{
+        {{"_detail", "detail", &CompletionItemLabelDetails::_detail}},
+        {{"_description", "description", &CompletionItemLabelDetails::_description}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

@@ -15,8 +15,8 @@ template <>
 struct Meta<CompletionListCapabilities> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "CompletionListCapabilities";
-    static constexpr auto fields = core::fields(
-        core::Field{"_itemDefaults", "itemDefaults", &CompletionListCapabilities::_itemDefaults});
+    static constexpr core::FieldTable<core::Field<CompletionListCapabilities, std::optional<std::vector<Text>>>> fields{
+        {{"_itemDefaults", "itemDefaults", &CompletionListCapabilities::_itemDefaults}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

@@ -20,12 +20,12 @@ template <>
 struct Meta<CompletionOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "CompletionOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_workDoneProgress", "workDoneProgress", &CompletionOptions::_workDoneProgress},
-        core::Field{"_triggerCharacters", "triggerCharacters", &CompletionOptions::_triggerCharacters},
-        core::Field{"_allCommitCharacters", "allCommitCharacters", &CompletionOptions::_allCommitCharacters},
-        core::Field{"_resolveProvider", "resolveProvider", &CompletionOptions::_resolveProvider},
-        core::Field{"_completionItem", "completionItem", &CompletionOptions::_completionItem});
+    static constexpr core::FieldTable<core::Field<CompletionOptions, std::optional<Bool>>, core::Field<CompletionOptions, std::optional<std::vector<Text>>>, core::Field<CompletionOptions, std::optional<std::vector<Text>>>, core::Field<CompletionOptions, std::optional<Bool>>, core::Field<CompletionOptions, std::optional<ServerCompletionItemOptions>>> fields{
+        {{"_workDoneProgress", "workDoneProgress", &CompletionOptions::_workDoneProgress}},
+        {{"_triggerCharacters", "triggerCharacters", &CompletionOptions::_triggerCharacters}},
+        {{"_allCommitCharacters", "allCommitCharacters", &CompletionOptions::_allCommitCharacters}},
+        {{"_resolveProvider", "resolveProvider", &CompletionOptions::_resolveProvider}},
+        {{"_completionItem", "completionItem", &CompletionOptions::_completionItem}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 5> keyOrder{2, 4, 3, 1, 0};
 };

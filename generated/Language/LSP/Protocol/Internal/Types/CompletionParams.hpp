@@ -23,12 +23,12 @@ template <>
 struct Meta<CompletionParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "CompletionParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_textDocument", "textDocument", &CompletionParams::_textDocument},
-        core::Field{"_position", "position", &CompletionParams::_position},
-        core::Field{"_workDoneToken", "workDoneToken", &CompletionParams::_workDoneToken},
-        core::Field{"_partialResultToken", "partialResultToken", &CompletionParams::_partialResultToken},
-        core::Field{"_context", "context", &CompletionParams::_context});
+    static constexpr core::FieldTable<core::Field<CompletionParams, TextDocumentIdentifier>, core::Field<CompletionParams, Position>, core::Field<CompletionParams, std::optional<ProgressToken>>, core::Field<CompletionParams, std::optional<ProgressToken>>, core::Field<CompletionParams, std::optional<CompletionContext>>> fields{
+        {{"_textDocument", "textDocument", &CompletionParams::_textDocument}},
+        {{"_position", "position", &CompletionParams::_position}},
+        {{"_workDoneToken", "workDoneToken", &CompletionParams::_workDoneToken}},
+        {{"_partialResultToken", "partialResultToken", &CompletionParams::_partialResultToken}},
+        {{"_context", "context", &CompletionParams::_context}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 5> keyOrder{4, 3, 1, 0, 2};
 };

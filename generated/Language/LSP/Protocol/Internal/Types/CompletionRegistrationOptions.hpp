@@ -22,13 +22,13 @@ template <>
 struct Meta<CompletionRegistrationOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "CompletionRegistrationOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_documentSelector", "documentSelector", &CompletionRegistrationOptions::_documentSelector},
-        core::Field{"_workDoneProgress", "workDoneProgress", &CompletionRegistrationOptions::_workDoneProgress},
-        core::Field{"_triggerCharacters", "triggerCharacters", &CompletionRegistrationOptions::_triggerCharacters},
-        core::Field{"_allCommitCharacters", "allCommitCharacters", &CompletionRegistrationOptions::_allCommitCharacters},
-        core::Field{"_resolveProvider", "resolveProvider", &CompletionRegistrationOptions::_resolveProvider},
-        core::Field{"_completionItem", "completionItem", &CompletionRegistrationOptions::_completionItem});
+    static constexpr core::FieldTable<core::Field<CompletionRegistrationOptions, Or<DocumentSelector, Null>>, core::Field<CompletionRegistrationOptions, std::optional<Bool>>, core::Field<CompletionRegistrationOptions, std::optional<std::vector<Text>>>, core::Field<CompletionRegistrationOptions, std::optional<std::vector<Text>>>, core::Field<CompletionRegistrationOptions, std::optional<Bool>>, core::Field<CompletionRegistrationOptions, std::optional<ServerCompletionItemOptions>>> fields{
+        {{"_documentSelector", "documentSelector", &CompletionRegistrationOptions::_documentSelector}},
+        {{"_workDoneProgress", "workDoneProgress", &CompletionRegistrationOptions::_workDoneProgress}},
+        {{"_triggerCharacters", "triggerCharacters", &CompletionRegistrationOptions::_triggerCharacters}},
+        {{"_allCommitCharacters", "allCommitCharacters", &CompletionRegistrationOptions::_allCommitCharacters}},
+        {{"_resolveProvider", "resolveProvider", &CompletionRegistrationOptions::_resolveProvider}},
+        {{"_completionItem", "completionItem", &CompletionRegistrationOptions::_completionItem}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 6> keyOrder{3, 5, 0, 4, 2, 1};
 };

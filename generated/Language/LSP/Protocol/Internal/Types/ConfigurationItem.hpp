@@ -16,9 +16,9 @@ template <>
 struct Meta<ConfigurationItem> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ConfigurationItem";
-    static constexpr auto fields = core::fields(
-        core::Field{"_scopeUri", "scopeUri", &ConfigurationItem::_scopeUri},
-        core::Field{"_section", "section", &ConfigurationItem::_section});
+    static constexpr core::FieldTable<core::Field<ConfigurationItem, std::optional<Uri>>, core::Field<ConfigurationItem, std::optional<Text>>> fields{
+        {{"_scopeUri", "scopeUri", &ConfigurationItem::_scopeUri}},
+        {{"_section", "section", &ConfigurationItem::_section}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

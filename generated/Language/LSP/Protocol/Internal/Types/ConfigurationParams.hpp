@@ -16,8 +16,8 @@ template <>
 struct Meta<ConfigurationParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ConfigurationParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_items", "items", &ConfigurationParams::_items});
+    static constexpr core::FieldTable<core::Field<ConfigurationParams, std::vector<ConfigurationItem>>> fields{
+        {{"_items", "items", &ConfigurationParams::_items}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

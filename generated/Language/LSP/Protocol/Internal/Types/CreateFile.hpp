@@ -20,11 +20,11 @@ template <>
 struct Meta<CreateFile> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "CreateFile";
-    static constexpr auto fields = core::fields(
-        core::Field{"_annotationId", "annotationId", &CreateFile::_annotationId},
-        core::Field{"_kind", "kind", &CreateFile::_kind},
-        core::Field{"_uri", "uri", &CreateFile::_uri},
-        core::Field{"_options", "options", &CreateFile::_options});
+    static constexpr core::FieldTable<core::Field<CreateFile, std::optional<ChangeAnnotationIdentifier>>, core::Field<CreateFile, Lit<"create">>, core::Field<CreateFile, Uri>, core::Field<CreateFile, std::optional<CreateFileOptions>>> fields{
+        {{"_annotationId", "annotationId", &CreateFile::_annotationId}},
+        {{"_kind", "kind", &CreateFile::_kind}},
+        {{"_uri", "uri", &CreateFile::_uri}},
+        {{"_options", "options", &CreateFile::_options}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{0, 1, 3, 2};
 };

@@ -16,9 +16,9 @@ template <>
 struct Meta<CreateFileOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "CreateFileOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_overwrite", "overwrite", &CreateFileOptions::_overwrite},
-        core::Field{"_ignoreIfExists", "ignoreIfExists", &CreateFileOptions::_ignoreIfExists});
+    static constexpr core::FieldTable<core::Field<CreateFileOptions, std::optional<Bool>>, core::Field<CreateFileOptions, std::optional<Bool>>> fields{
+        {{"_overwrite", "overwrite", &CreateFileOptions::_overwrite}},
+        {{"_ignoreIfExists", "ignoreIfExists", &CreateFileOptions::_ignoreIfExists}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

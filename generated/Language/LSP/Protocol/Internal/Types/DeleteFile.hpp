@@ -20,11 +20,11 @@ template <>
 struct Meta<DeleteFile> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "DeleteFile";
-    static constexpr auto fields = core::fields(
-        core::Field{"_annotationId", "annotationId", &DeleteFile::_annotationId},
-        core::Field{"_kind", "kind", &DeleteFile::_kind},
-        core::Field{"_uri", "uri", &DeleteFile::_uri},
-        core::Field{"_options", "options", &DeleteFile::_options});
+    static constexpr core::FieldTable<core::Field<DeleteFile, std::optional<ChangeAnnotationIdentifier>>, core::Field<DeleteFile, Lit<"delete">>, core::Field<DeleteFile, Uri>, core::Field<DeleteFile, std::optional<DeleteFileOptions>>> fields{
+        {{"_annotationId", "annotationId", &DeleteFile::_annotationId}},
+        {{"_kind", "kind", &DeleteFile::_kind}},
+        {{"_uri", "uri", &DeleteFile::_uri}},
+        {{"_options", "options", &DeleteFile::_options}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{0, 1, 3, 2};
 };

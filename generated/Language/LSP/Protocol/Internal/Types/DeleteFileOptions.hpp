@@ -16,9 +16,9 @@ template <>
 struct Meta<DeleteFileOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "DeleteFileOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_recursive", "recursive", &DeleteFileOptions::_recursive},
-        core::Field{"_ignoreIfNotExists", "ignoreIfNotExists", &DeleteFileOptions::_ignoreIfNotExists});
+    static constexpr core::FieldTable<core::Field<DeleteFileOptions, std::optional<Bool>>, core::Field<DeleteFileOptions, std::optional<Bool>>> fields{
+        {{"_recursive", "recursive", &DeleteFileOptions::_recursive}},
+        {{"_ignoreIfNotExists", "ignoreIfNotExists", &DeleteFileOptions::_ignoreIfNotExists}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

@@ -16,8 +16,8 @@ template <>
 struct Meta<DeleteFilesParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "DeleteFilesParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_files", "files", &DeleteFilesParams::_files});
+    static constexpr core::FieldTable<core::Field<DeleteFilesParams, std::vector<FileDelete>>> fields{
+        {{"_files", "files", &DeleteFilesParams::_files}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

@@ -28,16 +28,16 @@ template <>
 struct Meta<Diagnostic> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "Diagnostic";
-    static constexpr auto fields = core::fields(
-        core::Field{"_range", "range", &Diagnostic::_range},
-        core::Field{"_severity", "severity", &Diagnostic::_severity},
-        core::Field{"_code", "code", &Diagnostic::_code},
-        core::Field{"_codeDescription", "codeDescription", &Diagnostic::_codeDescription},
-        core::Field{"_source", "source", &Diagnostic::_source},
-        core::Field{"_message", "message", &Diagnostic::_message},
-        core::Field{"_tags", "tags", &Diagnostic::_tags},
-        core::Field{"_relatedInformation", "relatedInformation", &Diagnostic::_relatedInformation},
-        core::Field{"_data_", "data", &Diagnostic::_data_});
+    static constexpr core::FieldTable<core::Field<Diagnostic, Range>, core::Field<Diagnostic, std::optional<DiagnosticSeverity>>, core::Field<Diagnostic, std::optional<Or<Int32, Text>>>, core::Field<Diagnostic, std::optional<CodeDescription>>, core::Field<Diagnostic, std::optional<Text>>, core::Field<Diagnostic, Text>, core::Field<Diagnostic, std::optional<std::vector<DiagnosticTag>>>, core::Field<Diagnostic, std::optional<std::vector<DiagnosticRelatedInformation>>>, core::Field<Diagnostic, std::optional<Value>>> fields{
+        {{"_range", "range", &Diagnostic::_range}},
+        {{"_severity", "severity", &Diagnostic::_severity}},
+        {{"_code", "code", &Diagnostic::_code}},
+        {{"_codeDescription", "codeDescription", &Diagnostic::_codeDescription}},
+        {{"_source", "source", &Diagnostic::_source}},
+        {{"_message", "message", &Diagnostic::_message}},
+        {{"_tags", "tags", &Diagnostic::_tags}},
+        {{"_relatedInformation", "relatedInformation", &Diagnostic::_relatedInformation}},
+        {{"_data_", "data", &Diagnostic::_data_}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 9> keyOrder{2, 3, 8, 5, 0, 7, 1, 4, 6};
 };

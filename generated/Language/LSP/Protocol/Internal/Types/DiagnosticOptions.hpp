@@ -18,11 +18,11 @@ template <>
 struct Meta<DiagnosticOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "DiagnosticOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_workDoneProgress", "workDoneProgress", &DiagnosticOptions::_workDoneProgress},
-        core::Field{"_identifier", "identifier", &DiagnosticOptions::_identifier},
-        core::Field{"_interFileDependencies", "interFileDependencies", &DiagnosticOptions::_interFileDependencies},
-        core::Field{"_workspaceDiagnostics", "workspaceDiagnostics", &DiagnosticOptions::_workspaceDiagnostics});
+    static constexpr core::FieldTable<core::Field<DiagnosticOptions, std::optional<Bool>>, core::Field<DiagnosticOptions, std::optional<Text>>, core::Field<DiagnosticOptions, Bool>, core::Field<DiagnosticOptions, Bool>> fields{
+        {{"_workDoneProgress", "workDoneProgress", &DiagnosticOptions::_workDoneProgress}},
+        {{"_identifier", "identifier", &DiagnosticOptions::_identifier}},
+        {{"_interFileDependencies", "interFileDependencies", &DiagnosticOptions::_interFileDependencies}},
+        {{"_workspaceDiagnostics", "workspaceDiagnostics", &DiagnosticOptions::_workspaceDiagnostics}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{1, 2, 0, 3};
 };

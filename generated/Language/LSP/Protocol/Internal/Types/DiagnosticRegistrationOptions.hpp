@@ -21,13 +21,13 @@ template <>
 struct Meta<DiagnosticRegistrationOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "DiagnosticRegistrationOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_documentSelector", "documentSelector", &DiagnosticRegistrationOptions::_documentSelector},
-        core::Field{"_workDoneProgress", "workDoneProgress", &DiagnosticRegistrationOptions::_workDoneProgress},
-        core::Field{"_identifier", "identifier", &DiagnosticRegistrationOptions::_identifier},
-        core::Field{"_interFileDependencies", "interFileDependencies", &DiagnosticRegistrationOptions::_interFileDependencies},
-        core::Field{"_workspaceDiagnostics", "workspaceDiagnostics", &DiagnosticRegistrationOptions::_workspaceDiagnostics},
-        core::Field{"_id", "id", &DiagnosticRegistrationOptions::_id});
+    static constexpr core::FieldTable<core::Field<DiagnosticRegistrationOptions, Or<DocumentSelector, Null>>, core::Field<DiagnosticRegistrationOptions, std::optional<Bool>>, core::Field<DiagnosticRegistrationOptions, std::optional<Text>>, core::Field<DiagnosticRegistrationOptions, Bool>, core::Field<DiagnosticRegistrationOptions, Bool>, core::Field<DiagnosticRegistrationOptions, std::optional<Text>>> fields{
+        {{"_documentSelector", "documentSelector", &DiagnosticRegistrationOptions::_documentSelector}},
+        {{"_workDoneProgress", "workDoneProgress", &DiagnosticRegistrationOptions::_workDoneProgress}},
+        {{"_identifier", "identifier", &DiagnosticRegistrationOptions::_identifier}},
+        {{"_interFileDependencies", "interFileDependencies", &DiagnosticRegistrationOptions::_interFileDependencies}},
+        {{"_workspaceDiagnostics", "workspaceDiagnostics", &DiagnosticRegistrationOptions::_workspaceDiagnostics}},
+        {{"_id", "id", &DiagnosticRegistrationOptions::_id}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 6> keyOrder{0, 5, 2, 3, 1, 4};
 };

@@ -17,9 +17,9 @@ template <>
 struct Meta<DiagnosticRelatedInformation> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "DiagnosticRelatedInformation";
-    static constexpr auto fields = core::fields(
-        core::Field{"_location", "location", &DiagnosticRelatedInformation::_location},
-        core::Field{"_message", "message", &DiagnosticRelatedInformation::_message});
+    static constexpr core::FieldTable<core::Field<DiagnosticRelatedInformation, Location>, core::Field<DiagnosticRelatedInformation, Text>> fields{
+        {{"_location", "location", &DiagnosticRelatedInformation::_location}},
+        {{"_message", "message", &DiagnosticRelatedInformation::_message}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

@@ -15,8 +15,8 @@ template <>
 struct Meta<DiagnosticWorkspaceClientCapabilities> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "DiagnosticWorkspaceClientCapabilities";
-    static constexpr auto fields = core::fields(
-        core::Field{"_refreshSupport", "refreshSupport", &DiagnosticWorkspaceClientCapabilities::_refreshSupport});
+    static constexpr core::FieldTable<core::Field<DiagnosticWorkspaceClientCapabilities, std::optional<Bool>>> fields{
+        {{"_refreshSupport", "refreshSupport", &DiagnosticWorkspaceClientCapabilities::_refreshSupport}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

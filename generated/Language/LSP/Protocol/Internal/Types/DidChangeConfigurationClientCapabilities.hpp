@@ -15,8 +15,8 @@ template <>
 struct Meta<DidChangeConfigurationClientCapabilities> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "DidChangeConfigurationClientCapabilities";
-    static constexpr auto fields = core::fields(
-        core::Field{"_dynamicRegistration", "dynamicRegistration", &DidChangeConfigurationClientCapabilities::_dynamicRegistration});
+    static constexpr core::FieldTable<core::Field<DidChangeConfigurationClientCapabilities, std::optional<Bool>>> fields{
+        {{"_dynamicRegistration", "dynamicRegistration", &DidChangeConfigurationClientCapabilities::_dynamicRegistration}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

@@ -15,8 +15,8 @@ template <>
 struct Meta<DidChangeConfigurationParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "DidChangeConfigurationParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_settings", "settings", &DidChangeConfigurationParams::_settings});
+    static constexpr core::FieldTable<core::Field<DidChangeConfigurationParams, Value>> fields{
+        {{"_settings", "settings", &DidChangeConfigurationParams::_settings}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

@@ -15,8 +15,8 @@ template <>
 struct Meta<DidChangeConfigurationRegistrationOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "DidChangeConfigurationRegistrationOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_section", "section", &DidChangeConfigurationRegistrationOptions::_section});
+    static constexpr core::FieldTable<core::Field<DidChangeConfigurationRegistrationOptions, std::optional<Or<Text, std::vector<Text>>>>> fields{
+        {{"_section", "section", &DidChangeConfigurationRegistrationOptions::_section}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

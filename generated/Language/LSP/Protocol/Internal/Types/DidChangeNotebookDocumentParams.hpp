@@ -18,9 +18,9 @@ template <>
 struct Meta<DidChangeNotebookDocumentParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "DidChangeNotebookDocumentParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_notebookDocument", "notebookDocument", &DidChangeNotebookDocumentParams::_notebookDocument},
-        core::Field{"_change", "change", &DidChangeNotebookDocumentParams::_change});
+    static constexpr core::FieldTable<core::Field<DidChangeNotebookDocumentParams, VersionedNotebookDocumentIdentifier>, core::Field<DidChangeNotebookDocumentParams, NotebookDocumentChangeEvent>> fields{
+        {{"_notebookDocument", "notebookDocument", &DidChangeNotebookDocumentParams::_notebookDocument}},
+        {{"_change", "change", &DidChangeNotebookDocumentParams::_change}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

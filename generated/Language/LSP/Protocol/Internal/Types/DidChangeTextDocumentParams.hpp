@@ -18,9 +18,9 @@ template <>
 struct Meta<DidChangeTextDocumentParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "DidChangeTextDocumentParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_textDocument", "textDocument", &DidChangeTextDocumentParams::_textDocument},
-        core::Field{"_contentChanges", "contentChanges", &DidChangeTextDocumentParams::_contentChanges});
+    static constexpr core::FieldTable<core::Field<DidChangeTextDocumentParams, VersionedTextDocumentIdentifier>, core::Field<DidChangeTextDocumentParams, std::vector<TextDocumentContentChangeEvent>>> fields{
+        {{"_textDocument", "textDocument", &DidChangeTextDocumentParams::_textDocument}},
+        {{"_contentChanges", "contentChanges", &DidChangeTextDocumentParams::_contentChanges}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

@@ -16,9 +16,9 @@ template <>
 struct Meta<DidChangeWatchedFilesClientCapabilities> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "DidChangeWatchedFilesClientCapabilities";
-    static constexpr auto fields = core::fields(
-        core::Field{"_dynamicRegistration", "dynamicRegistration", &DidChangeWatchedFilesClientCapabilities::_dynamicRegistration},
-        core::Field{"_relativePatternSupport", "relativePatternSupport", &DidChangeWatchedFilesClientCapabilities::_relativePatternSupport});
+    static constexpr core::FieldTable<core::Field<DidChangeWatchedFilesClientCapabilities, std::optional<Bool>>, core::Field<DidChangeWatchedFilesClientCapabilities, std::optional<Bool>>> fields{
+        {{"_dynamicRegistration", "dynamicRegistration", &DidChangeWatchedFilesClientCapabilities::_dynamicRegistration}},
+        {{"_relativePatternSupport", "relativePatternSupport", &DidChangeWatchedFilesClientCapabilities::_relativePatternSupport}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

@@ -16,8 +16,8 @@ template <>
 struct Meta<DidChangeWatchedFilesParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "DidChangeWatchedFilesParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_changes", "changes", &DidChangeWatchedFilesParams::_changes});
+    static constexpr core::FieldTable<core::Field<DidChangeWatchedFilesParams, std::vector<FileEvent>>> fields{
+        {{"_changes", "changes", &DidChangeWatchedFilesParams::_changes}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

@@ -16,8 +16,8 @@ template <>
 struct Meta<DidChangeWatchedFilesRegistrationOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "DidChangeWatchedFilesRegistrationOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_watchers", "watchers", &DidChangeWatchedFilesRegistrationOptions::_watchers});
+    static constexpr core::FieldTable<core::Field<DidChangeWatchedFilesRegistrationOptions, std::vector<FileSystemWatcher>>> fields{
+        {{"_watchers", "watchers", &DidChangeWatchedFilesRegistrationOptions::_watchers}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

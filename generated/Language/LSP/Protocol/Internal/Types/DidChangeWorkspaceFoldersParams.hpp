@@ -16,8 +16,8 @@ template <>
 struct Meta<DidChangeWorkspaceFoldersParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "DidChangeWorkspaceFoldersParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_event", "event", &DidChangeWorkspaceFoldersParams::_event});
+    static constexpr core::FieldTable<core::Field<DidChangeWorkspaceFoldersParams, WorkspaceFoldersChangeEvent>> fields{
+        {{"_event", "event", &DidChangeWorkspaceFoldersParams::_event}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

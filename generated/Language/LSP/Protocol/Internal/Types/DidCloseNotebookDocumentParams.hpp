@@ -18,9 +18,9 @@ template <>
 struct Meta<DidCloseNotebookDocumentParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "DidCloseNotebookDocumentParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_notebookDocument", "notebookDocument", &DidCloseNotebookDocumentParams::_notebookDocument},
-        core::Field{"_cellTextDocuments", "cellTextDocuments", &DidCloseNotebookDocumentParams::_cellTextDocuments});
+    static constexpr core::FieldTable<core::Field<DidCloseNotebookDocumentParams, NotebookDocumentIdentifier>, core::Field<DidCloseNotebookDocumentParams, std::vector<TextDocumentIdentifier>>> fields{
+        {{"_notebookDocument", "notebookDocument", &DidCloseNotebookDocumentParams::_notebookDocument}},
+        {{"_cellTextDocuments", "cellTextDocuments", &DidCloseNotebookDocumentParams::_cellTextDocuments}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

@@ -16,8 +16,8 @@ template <>
 struct Meta<DidCloseTextDocumentParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "DidCloseTextDocumentParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_textDocument", "textDocument", &DidCloseTextDocumentParams::_textDocument});
+    static constexpr core::FieldTable<core::Field<DidCloseTextDocumentParams, TextDocumentIdentifier>> fields{
+        {{"_textDocument", "textDocument", &DidCloseTextDocumentParams::_textDocument}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

@@ -18,9 +18,9 @@ template <>
 struct Meta<DidOpenNotebookDocumentParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "DidOpenNotebookDocumentParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_notebookDocument", "notebookDocument", &DidOpenNotebookDocumentParams::_notebookDocument},
-        core::Field{"_cellTextDocuments", "cellTextDocuments", &DidOpenNotebookDocumentParams::_cellTextDocuments});
+    static constexpr core::FieldTable<core::Field<DidOpenNotebookDocumentParams, NotebookDocument>, core::Field<DidOpenNotebookDocumentParams, std::vector<TextDocumentItem>>> fields{
+        {{"_notebookDocument", "notebookDocument", &DidOpenNotebookDocumentParams::_notebookDocument}},
+        {{"_cellTextDocuments", "cellTextDocuments", &DidOpenNotebookDocumentParams::_cellTextDocuments}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

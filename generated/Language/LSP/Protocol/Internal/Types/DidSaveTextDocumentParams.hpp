@@ -17,9 +17,9 @@ template <>
 struct Meta<DidSaveTextDocumentParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "DidSaveTextDocumentParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_textDocument", "textDocument", &DidSaveTextDocumentParams::_textDocument},
-        core::Field{"_text", "text", &DidSaveTextDocumentParams::_text});
+    static constexpr core::FieldTable<core::Field<DidSaveTextDocumentParams, TextDocumentIdentifier>, core::Field<DidSaveTextDocumentParams, std::optional<Text>>> fields{
+        {{"_textDocument", "textDocument", &DidSaveTextDocumentParams::_textDocument}},
+        {{"_text", "text", &DidSaveTextDocumentParams::_text}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

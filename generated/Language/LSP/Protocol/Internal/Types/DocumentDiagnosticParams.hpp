@@ -21,12 +21,12 @@ template <>
 struct Meta<DocumentDiagnosticParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "DocumentDiagnosticParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_workDoneToken", "workDoneToken", &DocumentDiagnosticParams::_workDoneToken},
-        core::Field{"_partialResultToken", "partialResultToken", &DocumentDiagnosticParams::_partialResultToken},
-        core::Field{"_textDocument", "textDocument", &DocumentDiagnosticParams::_textDocument},
-        core::Field{"_identifier", "identifier", &DocumentDiagnosticParams::_identifier},
-        core::Field{"_previousResultId", "previousResultId", &DocumentDiagnosticParams::_previousResultId});
+    static constexpr core::FieldTable<core::Field<DocumentDiagnosticParams, std::optional<ProgressToken>>, core::Field<DocumentDiagnosticParams, std::optional<ProgressToken>>, core::Field<DocumentDiagnosticParams, TextDocumentIdentifier>, core::Field<DocumentDiagnosticParams, std::optional<Text>>, core::Field<DocumentDiagnosticParams, std::optional<Text>>> fields{
+        {{"_workDoneToken", "workDoneToken", &DocumentDiagnosticParams::_workDoneToken}},
+        {{"_partialResultToken", "partialResultToken", &DocumentDiagnosticParams::_partialResultToken}},
+        {{"_textDocument", "textDocument", &DocumentDiagnosticParams::_textDocument}},
+        {{"_identifier", "identifier", &DocumentDiagnosticParams::_identifier}},
+        {{"_previousResultId", "previousResultId", &DocumentDiagnosticParams::_previousResultId}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 5> keyOrder{3, 1, 4, 2, 0};
 };

@@ -17,8 +17,8 @@ template <>
 struct Meta<DocumentDiagnosticReportPartialResult> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "DocumentDiagnosticReportPartialResult";
-    static constexpr auto fields = core::fields(
-        core::Field{"_relatedDocuments", "relatedDocuments", &DocumentDiagnosticReportPartialResult::_relatedDocuments});
+    static constexpr core::FieldTable<core::Field<DocumentDiagnosticReportPartialResult, std::map<Uri, Or<FullDocumentDiagnosticReport, UnchangedDocumentDiagnosticReport>>>> fields{
+        {{"_relatedDocuments", "relatedDocuments", &DocumentDiagnosticReportPartialResult::_relatedDocuments}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

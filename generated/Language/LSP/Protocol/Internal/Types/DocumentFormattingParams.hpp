@@ -20,10 +20,10 @@ template <>
 struct Meta<DocumentFormattingParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "DocumentFormattingParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_workDoneToken", "workDoneToken", &DocumentFormattingParams::_workDoneToken},
-        core::Field{"_textDocument", "textDocument", &DocumentFormattingParams::_textDocument},
-        core::Field{"_options", "options", &DocumentFormattingParams::_options});
+    static constexpr core::FieldTable<core::Field<DocumentFormattingParams, std::optional<ProgressToken>>, core::Field<DocumentFormattingParams, TextDocumentIdentifier>, core::Field<DocumentFormattingParams, FormattingOptions>> fields{
+        {{"_workDoneToken", "workDoneToken", &DocumentFormattingParams::_workDoneToken}},
+        {{"_textDocument", "textDocument", &DocumentFormattingParams::_textDocument}},
+        {{"_options", "options", &DocumentFormattingParams::_options}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{2, 1, 0};
 };

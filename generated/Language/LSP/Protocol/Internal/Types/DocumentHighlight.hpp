@@ -18,9 +18,9 @@ template <>
 struct Meta<DocumentHighlight> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "DocumentHighlight";
-    static constexpr auto fields = core::fields(
-        core::Field{"_range", "range", &DocumentHighlight::_range},
-        core::Field{"_kind", "kind", &DocumentHighlight::_kind});
+    static constexpr core::FieldTable<core::Field<DocumentHighlight, Range>, core::Field<DocumentHighlight, std::optional<DocumentHighlightKind>>> fields{
+        {{"_range", "range", &DocumentHighlight::_range}},
+        {{"_kind", "kind", &DocumentHighlight::_kind}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

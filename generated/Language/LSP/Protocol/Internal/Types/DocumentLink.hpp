@@ -19,11 +19,11 @@ template <>
 struct Meta<DocumentLink> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "DocumentLink";
-    static constexpr auto fields = core::fields(
-        core::Field{"_range", "range", &DocumentLink::_range},
-        core::Field{"_target", "target", &DocumentLink::_target},
-        core::Field{"_tooltip", "tooltip", &DocumentLink::_tooltip},
-        core::Field{"_data_", "data", &DocumentLink::_data_});
+    static constexpr core::FieldTable<core::Field<DocumentLink, Range>, core::Field<DocumentLink, std::optional<Uri>>, core::Field<DocumentLink, std::optional<Text>>, core::Field<DocumentLink, std::optional<Value>>> fields{
+        {{"_range", "range", &DocumentLink::_range}},
+        {{"_target", "target", &DocumentLink::_target}},
+        {{"_tooltip", "tooltip", &DocumentLink::_tooltip}},
+        {{"_data_", "data", &DocumentLink::_data_}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{3, 0, 1, 2};
 };

@@ -16,9 +16,9 @@ template <>
 struct Meta<DocumentOnTypeFormattingOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "DocumentOnTypeFormattingOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_firstTriggerCharacter", "firstTriggerCharacter", &DocumentOnTypeFormattingOptions::_firstTriggerCharacter},
-        core::Field{"_moreTriggerCharacter", "moreTriggerCharacter", &DocumentOnTypeFormattingOptions::_moreTriggerCharacter});
+    static constexpr core::FieldTable<core::Field<DocumentOnTypeFormattingOptions, Text>, core::Field<DocumentOnTypeFormattingOptions, std::optional<std::vector<Text>>>> fields{
+        {{"_firstTriggerCharacter", "firstTriggerCharacter", &DocumentOnTypeFormattingOptions::_firstTriggerCharacter}},
+        {{"_moreTriggerCharacter", "moreTriggerCharacter", &DocumentOnTypeFormattingOptions::_moreTriggerCharacter}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

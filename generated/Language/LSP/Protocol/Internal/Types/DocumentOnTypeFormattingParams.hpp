@@ -21,11 +21,11 @@ template <>
 struct Meta<DocumentOnTypeFormattingParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "DocumentOnTypeFormattingParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_textDocument", "textDocument", &DocumentOnTypeFormattingParams::_textDocument},
-        core::Field{"_position", "position", &DocumentOnTypeFormattingParams::_position},
-        core::Field{"_ch", "ch", &DocumentOnTypeFormattingParams::_ch},
-        core::Field{"_options", "options", &DocumentOnTypeFormattingParams::_options});
+    static constexpr core::FieldTable<core::Field<DocumentOnTypeFormattingParams, TextDocumentIdentifier>, core::Field<DocumentOnTypeFormattingParams, Position>, core::Field<DocumentOnTypeFormattingParams, Text>, core::Field<DocumentOnTypeFormattingParams, FormattingOptions>> fields{
+        {{"_textDocument", "textDocument", &DocumentOnTypeFormattingParams::_textDocument}},
+        {{"_position", "position", &DocumentOnTypeFormattingParams::_position}},
+        {{"_ch", "ch", &DocumentOnTypeFormattingParams::_ch}},
+        {{"_options", "options", &DocumentOnTypeFormattingParams::_options}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{2, 3, 1, 0};
 };

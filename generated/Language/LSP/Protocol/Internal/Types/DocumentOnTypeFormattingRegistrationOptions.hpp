@@ -18,10 +18,10 @@ template <>
 struct Meta<DocumentOnTypeFormattingRegistrationOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "DocumentOnTypeFormattingRegistrationOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_documentSelector", "documentSelector", &DocumentOnTypeFormattingRegistrationOptions::_documentSelector},
-        core::Field{"_firstTriggerCharacter", "firstTriggerCharacter", &DocumentOnTypeFormattingRegistrationOptions::_firstTriggerCharacter},
-        core::Field{"_moreTriggerCharacter", "moreTriggerCharacter", &DocumentOnTypeFormattingRegistrationOptions::_moreTriggerCharacter});
+    static constexpr core::FieldTable<core::Field<DocumentOnTypeFormattingRegistrationOptions, Or<DocumentSelector, Null>>, core::Field<DocumentOnTypeFormattingRegistrationOptions, Text>, core::Field<DocumentOnTypeFormattingRegistrationOptions, std::optional<std::vector<Text>>>> fields{
+        {{"_documentSelector", "documentSelector", &DocumentOnTypeFormattingRegistrationOptions::_documentSelector}},
+        {{"_firstTriggerCharacter", "firstTriggerCharacter", &DocumentOnTypeFormattingRegistrationOptions::_firstTriggerCharacter}},
+        {{"_moreTriggerCharacter", "moreTriggerCharacter", &DocumentOnTypeFormattingRegistrationOptions::_moreTriggerCharacter}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{0, 1, 2};
 };

@@ -21,12 +21,12 @@ template <>
 struct Meta<DocumentSymbolClientCapabilities> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "DocumentSymbolClientCapabilities";
-    static constexpr auto fields = core::fields(
-        core::Field{"_dynamicRegistration", "dynamicRegistration", &DocumentSymbolClientCapabilities::_dynamicRegistration},
-        core::Field{"_symbolKind", "symbolKind", &DocumentSymbolClientCapabilities::_symbolKind},
-        core::Field{"_hierarchicalDocumentSymbolSupport", "hierarchicalDocumentSymbolSupport", &DocumentSymbolClientCapabilities::_hierarchicalDocumentSymbolSupport},
-        core::Field{"_tagSupport", "tagSupport", &DocumentSymbolClientCapabilities::_tagSupport},
-        core::Field{"_labelSupport", "labelSupport", &DocumentSymbolClientCapabilities::_labelSupport});
+    static constexpr core::FieldTable<core::Field<DocumentSymbolClientCapabilities, std::optional<Bool>>, core::Field<DocumentSymbolClientCapabilities, std::optional<ClientSymbolKindOptions>>, core::Field<DocumentSymbolClientCapabilities, std::optional<Bool>>, core::Field<DocumentSymbolClientCapabilities, std::optional<ClientSymbolTagOptions>>, core::Field<DocumentSymbolClientCapabilities, std::optional<Bool>>> fields{
+        {{"_dynamicRegistration", "dynamicRegistration", &DocumentSymbolClientCapabilities::_dynamicRegistration}},
+        {{"_symbolKind", "symbolKind", &DocumentSymbolClientCapabilities::_symbolKind}},
+        {{"_hierarchicalDocumentSymbolSupport", "hierarchicalDocumentSymbolSupport", &DocumentSymbolClientCapabilities::_hierarchicalDocumentSymbolSupport}},
+        {{"_tagSupport", "tagSupport", &DocumentSymbolClientCapabilities::_tagSupport}},
+        {{"_labelSupport", "labelSupport", &DocumentSymbolClientCapabilities::_labelSupport}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 5> keyOrder{0, 2, 4, 1, 3};
 };

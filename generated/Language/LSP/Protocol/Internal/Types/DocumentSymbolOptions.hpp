@@ -16,9 +16,9 @@ template <>
 struct Meta<DocumentSymbolOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "DocumentSymbolOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_workDoneProgress", "workDoneProgress", &DocumentSymbolOptions::_workDoneProgress},
-        core::Field{"_label", "label", &DocumentSymbolOptions::_label});
+    static constexpr core::FieldTable<core::Field<DocumentSymbolOptions, std::optional<Bool>>, core::Field<DocumentSymbolOptions, std::optional<Text>>> fields{
+        {{"_workDoneProgress", "workDoneProgress", &DocumentSymbolOptions::_workDoneProgress}},
+        {{"_label", "label", &DocumentSymbolOptions::_label}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

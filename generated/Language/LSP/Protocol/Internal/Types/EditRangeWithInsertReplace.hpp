@@ -17,9 +17,9 @@ template <>
 struct Meta<EditRangeWithInsertReplace> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "EditRangeWithInsertReplace";
-    static constexpr auto fields = core::fields(
-        core::Field{"_insert", "insert", &EditRangeWithInsertReplace::_insert},
-        core::Field{"_replace", "replace", &EditRangeWithInsertReplace::_replace});
+    static constexpr core::FieldTable<core::Field<EditRangeWithInsertReplace, Range>, core::Field<EditRangeWithInsertReplace, Range>> fields{
+        {{"_insert", "insert", &EditRangeWithInsertReplace::_insert}},
+        {{"_replace", "replace", &EditRangeWithInsertReplace::_replace}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

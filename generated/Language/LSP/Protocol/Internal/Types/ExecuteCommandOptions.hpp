@@ -16,9 +16,9 @@ template <>
 struct Meta<ExecuteCommandOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ExecuteCommandOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_workDoneProgress", "workDoneProgress", &ExecuteCommandOptions::_workDoneProgress},
-        core::Field{"_commands", "commands", &ExecuteCommandOptions::_commands});
+    static constexpr core::FieldTable<core::Field<ExecuteCommandOptions, std::optional<Bool>>, core::Field<ExecuteCommandOptions, std::vector<Text>>> fields{
+        {{"_workDoneProgress", "workDoneProgress", &ExecuteCommandOptions::_workDoneProgress}},
+        {{"_commands", "commands", &ExecuteCommandOptions::_commands}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

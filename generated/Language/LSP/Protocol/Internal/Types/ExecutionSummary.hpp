@@ -16,9 +16,9 @@ template <>
 struct Meta<ExecutionSummary> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ExecutionSummary";
-    static constexpr auto fields = core::fields(
-        core::Field{"_executionOrder", "executionOrder", &ExecutionSummary::_executionOrder},
-        core::Field{"_success", "success", &ExecutionSummary::_success});
+    static constexpr core::FieldTable<core::Field<ExecutionSummary, UInt>, core::Field<ExecutionSummary, std::optional<Bool>>> fields{
+        {{"_executionOrder", "executionOrder", &ExecutionSummary::_executionOrder}},
+        {{"_success", "success", &ExecutionSummary::_success}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

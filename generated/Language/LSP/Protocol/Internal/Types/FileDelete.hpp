@@ -15,8 +15,8 @@ template <>
 struct Meta<FileDelete> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "FileDelete";
-    static constexpr auto fields = core::fields(
-        core::Field{"_uri", "uri", &FileDelete::_uri});
+    static constexpr core::FieldTable<core::Field<FileDelete, Text>> fields{
+        {{"_uri", "uri", &FileDelete::_uri}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

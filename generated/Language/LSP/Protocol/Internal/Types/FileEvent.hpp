@@ -17,9 +17,9 @@ template <>
 struct Meta<FileEvent> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "FileEvent";
-    static constexpr auto fields = core::fields(
-        core::Field{"_uri", "uri", &FileEvent::_uri},
-        core::Field{"_type_", "type", &FileEvent::_type_});
+    static constexpr core::FieldTable<core::Field<FileEvent, Uri>, core::Field<FileEvent, FileChangeType>> fields{
+        {{"_uri", "uri", &FileEvent::_uri}},
+        {{"_type_", "type", &FileEvent::_type_}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

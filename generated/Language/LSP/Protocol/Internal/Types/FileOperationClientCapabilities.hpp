@@ -21,14 +21,14 @@ template <>
 struct Meta<FileOperationClientCapabilities> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "FileOperationClientCapabilities";
-    static constexpr auto fields = core::fields(
-        core::Field{"_dynamicRegistration", "dynamicRegistration", &FileOperationClientCapabilities::_dynamicRegistration},
-        core::Field{"_didCreate", "didCreate", &FileOperationClientCapabilities::_didCreate},
-        core::Field{"_willCreate", "willCreate", &FileOperationClientCapabilities::_willCreate},
-        core::Field{"_didRename", "didRename", &FileOperationClientCapabilities::_didRename},
-        core::Field{"_willRename", "willRename", &FileOperationClientCapabilities::_willRename},
-        core::Field{"_didDelete", "didDelete", &FileOperationClientCapabilities::_didDelete},
-        core::Field{"_willDelete", "willDelete", &FileOperationClientCapabilities::_willDelete});
+    static constexpr core::FieldTable<core::Field<FileOperationClientCapabilities, std::optional<Bool>>, core::Field<FileOperationClientCapabilities, std::optional<Bool>>, core::Field<FileOperationClientCapabilities, std::optional<Bool>>, core::Field<FileOperationClientCapabilities, std::optional<Bool>>, core::Field<FileOperationClientCapabilities, std::optional<Bool>>, core::Field<FileOperationClientCapabilities, std::optional<Bool>>, core::Field<FileOperationClientCapabilities, std::optional<Bool>>> fields{
+        {{"_dynamicRegistration", "dynamicRegistration", &FileOperationClientCapabilities::_dynamicRegistration}},
+        {{"_didCreate", "didCreate", &FileOperationClientCapabilities::_didCreate}},
+        {{"_willCreate", "willCreate", &FileOperationClientCapabilities::_willCreate}},
+        {{"_didRename", "didRename", &FileOperationClientCapabilities::_didRename}},
+        {{"_willRename", "willRename", &FileOperationClientCapabilities::_willRename}},
+        {{"_didDelete", "didDelete", &FileOperationClientCapabilities::_didDelete}},
+        {{"_willDelete", "willDelete", &FileOperationClientCapabilities::_willDelete}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 7> keyOrder{1, 5, 3, 0, 2, 6, 4};
 };

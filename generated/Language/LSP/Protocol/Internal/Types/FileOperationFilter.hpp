@@ -17,9 +17,9 @@ template <>
 struct Meta<FileOperationFilter> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "FileOperationFilter";
-    static constexpr auto fields = core::fields(
-        core::Field{"_scheme", "scheme", &FileOperationFilter::_scheme},
-        core::Field{"_pattern", "pattern", &FileOperationFilter::_pattern});
+    static constexpr core::FieldTable<core::Field<FileOperationFilter, std::optional<Text>>, core::Field<FileOperationFilter, FileOperationPattern>> fields{
+        {{"_scheme", "scheme", &FileOperationFilter::_scheme}},
+        {{"_pattern", "pattern", &FileOperationFilter::_pattern}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

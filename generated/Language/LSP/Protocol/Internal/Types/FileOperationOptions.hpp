@@ -21,13 +21,13 @@ template <>
 struct Meta<FileOperationOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "FileOperationOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_didCreate", "didCreate", &FileOperationOptions::_didCreate},
-        core::Field{"_willCreate", "willCreate", &FileOperationOptions::_willCreate},
-        core::Field{"_didRename", "didRename", &FileOperationOptions::_didRename},
-        core::Field{"_willRename", "willRename", &FileOperationOptions::_willRename},
-        core::Field{"_didDelete", "didDelete", &FileOperationOptions::_didDelete},
-        core::Field{"_willDelete", "willDelete", &FileOperationOptions::_willDelete});
+    static constexpr core::FieldTable<core::Field<FileOperationOptions, std::optional<FileOperationRegistrationOptions>>, core::Field<FileOperationOptions, std::optional<FileOperationRegistrationOptions>>, core::Field<FileOperationOptions, std::optional<FileOperationRegistrationOptions>>, core::Field<FileOperationOptions, std::optional<FileOperationRegistrationOptions>>, core::Field<FileOperationOptions, std::optional<FileOperationRegistrationOptions>>, core::Field<FileOperationOptions, std::optional<FileOperationRegistrationOptions>>> fields{
+        {{"_didCreate", "didCreate", &FileOperationOptions::_didCreate}},
+        {{"_willCreate", "willCreate", &FileOperationOptions::_willCreate}},
+        {{"_didRename", "didRename", &FileOperationOptions::_didRename}},
+        {{"_willRename", "willRename", &FileOperationOptions::_willRename}},
+        {{"_didDelete", "didDelete", &FileOperationOptions::_didDelete}},
+        {{"_willDelete", "willDelete", &FileOperationOptions::_willDelete}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 6> keyOrder{0, 4, 2, 1, 5, 3};
 };

@@ -19,10 +19,10 @@ template <>
 struct Meta<FileOperationPattern> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "FileOperationPattern";
-    static constexpr auto fields = core::fields(
-        core::Field{"_glob", "glob", &FileOperationPattern::_glob},
-        core::Field{"_matches", "matches", &FileOperationPattern::_matches},
-        core::Field{"_options", "options", &FileOperationPattern::_options});
+    static constexpr core::FieldTable<core::Field<FileOperationPattern, Text>, core::Field<FileOperationPattern, std::optional<FileOperationPatternKind>>, core::Field<FileOperationPattern, std::optional<FileOperationPatternOptions>>> fields{
+        {{"_glob", "glob", &FileOperationPattern::_glob}},
+        {{"_matches", "matches", &FileOperationPattern::_matches}},
+        {{"_options", "options", &FileOperationPattern::_options}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{0, 1, 2};
 };

@@ -15,8 +15,8 @@ template <>
 struct Meta<FileOperationPatternOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "FileOperationPatternOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_ignoreCase", "ignoreCase", &FileOperationPatternOptions::_ignoreCase});
+    static constexpr core::FieldTable<core::Field<FileOperationPatternOptions, std::optional<Bool>>> fields{
+        {{"_ignoreCase", "ignoreCase", &FileOperationPatternOptions::_ignoreCase}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

@@ -16,8 +16,8 @@ template <>
 struct Meta<FileOperationRegistrationOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "FileOperationRegistrationOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_filters", "filters", &FileOperationRegistrationOptions::_filters});
+    static constexpr core::FieldTable<core::Field<FileOperationRegistrationOptions, std::vector<FileOperationFilter>>> fields{
+        {{"_filters", "filters", &FileOperationRegistrationOptions::_filters}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

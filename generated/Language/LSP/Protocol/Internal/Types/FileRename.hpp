@@ -16,9 +16,9 @@ template <>
 struct Meta<FileRename> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "FileRename";
-    static constexpr auto fields = core::fields(
-        core::Field{"_oldUri", "oldUri", &FileRename::_oldUri},
-        core::Field{"_newUri", "newUri", &FileRename::_newUri});
+    static constexpr core::FieldTable<core::Field<FileRename, Text>, core::Field<FileRename, Text>> fields{
+        {{"_oldUri", "oldUri", &FileRename::_oldUri}},
+        {{"_newUri", "newUri", &FileRename::_newUri}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

@@ -18,9 +18,9 @@ template <>
 struct Meta<FileSystemWatcher> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "FileSystemWatcher";
-    static constexpr auto fields = core::fields(
-        core::Field{"_globPattern", "globPattern", &FileSystemWatcher::_globPattern},
-        core::Field{"_kind", "kind", &FileSystemWatcher::_kind});
+    static constexpr core::FieldTable<core::Field<FileSystemWatcher, GlobPattern>, core::Field<FileSystemWatcher, std::optional<WatchKind>>> fields{
+        {{"_globPattern", "globPattern", &FileSystemWatcher::_globPattern}},
+        {{"_kind", "kind", &FileSystemWatcher::_kind}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

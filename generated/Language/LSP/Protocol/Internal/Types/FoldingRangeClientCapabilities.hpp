@@ -21,12 +21,12 @@ template <>
 struct Meta<FoldingRangeClientCapabilities> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "FoldingRangeClientCapabilities";
-    static constexpr auto fields = core::fields(
-        core::Field{"_dynamicRegistration", "dynamicRegistration", &FoldingRangeClientCapabilities::_dynamicRegistration},
-        core::Field{"_rangeLimit", "rangeLimit", &FoldingRangeClientCapabilities::_rangeLimit},
-        core::Field{"_lineFoldingOnly", "lineFoldingOnly", &FoldingRangeClientCapabilities::_lineFoldingOnly},
-        core::Field{"_foldingRangeKind", "foldingRangeKind", &FoldingRangeClientCapabilities::_foldingRangeKind},
-        core::Field{"_foldingRange", "foldingRange", &FoldingRangeClientCapabilities::_foldingRange});
+    static constexpr core::FieldTable<core::Field<FoldingRangeClientCapabilities, std::optional<Bool>>, core::Field<FoldingRangeClientCapabilities, std::optional<UInt>>, core::Field<FoldingRangeClientCapabilities, std::optional<Bool>>, core::Field<FoldingRangeClientCapabilities, std::optional<ClientFoldingRangeKindOptions>>, core::Field<FoldingRangeClientCapabilities, std::optional<ClientFoldingRangeOptions>>> fields{
+        {{"_dynamicRegistration", "dynamicRegistration", &FoldingRangeClientCapabilities::_dynamicRegistration}},
+        {{"_rangeLimit", "rangeLimit", &FoldingRangeClientCapabilities::_rangeLimit}},
+        {{"_lineFoldingOnly", "lineFoldingOnly", &FoldingRangeClientCapabilities::_lineFoldingOnly}},
+        {{"_foldingRangeKind", "foldingRangeKind", &FoldingRangeClientCapabilities::_foldingRangeKind}},
+        {{"_foldingRange", "foldingRange", &FoldingRangeClientCapabilities::_foldingRange}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 5> keyOrder{0, 4, 3, 2, 1};
 };

@@ -19,12 +19,12 @@ template <>
 struct Meta<FormattingOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "FormattingOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_tabSize", "tabSize", &FormattingOptions::_tabSize},
-        core::Field{"_insertSpaces", "insertSpaces", &FormattingOptions::_insertSpaces},
-        core::Field{"_trimTrailingWhitespace", "trimTrailingWhitespace", &FormattingOptions::_trimTrailingWhitespace},
-        core::Field{"_insertFinalNewline", "insertFinalNewline", &FormattingOptions::_insertFinalNewline},
-        core::Field{"_trimFinalNewlines", "trimFinalNewlines", &FormattingOptions::_trimFinalNewlines});
+    static constexpr core::FieldTable<core::Field<FormattingOptions, UInt>, core::Field<FormattingOptions, Bool>, core::Field<FormattingOptions, std::optional<Bool>>, core::Field<FormattingOptions, std::optional<Bool>>, core::Field<FormattingOptions, std::optional<Bool>>> fields{
+        {{"_tabSize", "tabSize", &FormattingOptions::_tabSize}},
+        {{"_insertSpaces", "insertSpaces", &FormattingOptions::_insertSpaces}},
+        {{"_trimTrailingWhitespace", "trimTrailingWhitespace", &FormattingOptions::_trimTrailingWhitespace}},
+        {{"_insertFinalNewline", "insertFinalNewline", &FormattingOptions::_insertFinalNewline}},
+        {{"_trimFinalNewlines", "trimFinalNewlines", &FormattingOptions::_trimFinalNewlines}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 5> keyOrder{3, 1, 0, 4, 2};
 };

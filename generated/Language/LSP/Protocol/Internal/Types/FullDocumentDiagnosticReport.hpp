@@ -18,10 +18,10 @@ template <>
 struct Meta<FullDocumentDiagnosticReport> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "FullDocumentDiagnosticReport";
-    static constexpr auto fields = core::fields(
-        core::Field{"_kind", "kind", &FullDocumentDiagnosticReport::_kind},
-        core::Field{"_resultId", "resultId", &FullDocumentDiagnosticReport::_resultId},
-        core::Field{"_items", "items", &FullDocumentDiagnosticReport::_items});
+    static constexpr core::FieldTable<core::Field<FullDocumentDiagnosticReport, Lit<"full">>, core::Field<FullDocumentDiagnosticReport, std::optional<Text>>, core::Field<FullDocumentDiagnosticReport, std::vector<Diagnostic>>> fields{
+        {{"_kind", "kind", &FullDocumentDiagnosticReport::_kind}},
+        {{"_resultId", "resultId", &FullDocumentDiagnosticReport::_resultId}},
+        {{"_items", "items", &FullDocumentDiagnosticReport::_items}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{2, 0, 1};
 };

@@ -17,9 +17,9 @@ template <>
 struct Meta<HoverClientCapabilities> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "HoverClientCapabilities";
-    static constexpr auto fields = core::fields(
-        core::Field{"_dynamicRegistration", "dynamicRegistration", &HoverClientCapabilities::_dynamicRegistration},
-        core::Field{"_contentFormat", "contentFormat", &HoverClientCapabilities::_contentFormat});
+    static constexpr core::FieldTable<core::Field<HoverClientCapabilities, std::optional<Bool>>, core::Field<HoverClientCapabilities, std::optional<std::vector<MarkupKind>>>> fields{
+        {{"_dynamicRegistration", "dynamicRegistration", &HoverClientCapabilities::_dynamicRegistration}},
+        {{"_contentFormat", "contentFormat", &HoverClientCapabilities::_contentFormat}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

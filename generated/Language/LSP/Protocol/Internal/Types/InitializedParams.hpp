@@ -14,7 +14,7 @@ template <>
 struct Meta<InitializedParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "InitializedParams";
-    static constexpr auto fields = core::fields();
+    static constexpr core::FieldTable<> fields{};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 0> keyOrder{};
 };

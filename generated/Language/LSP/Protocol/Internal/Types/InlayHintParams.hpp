@@ -20,10 +20,10 @@ template <>
 struct Meta<InlayHintParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "InlayHintParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_workDoneToken", "workDoneToken", &InlayHintParams::_workDoneToken},
-        core::Field{"_textDocument", "textDocument", &InlayHintParams::_textDocument},
-        core::Field{"_range", "range", &InlayHintParams::_range});
+    static constexpr core::FieldTable<core::Field<InlayHintParams, std::optional<ProgressToken>>, core::Field<InlayHintParams, TextDocumentIdentifier>, core::Field<InlayHintParams, Range>> fields{
+        {{"_workDoneToken", "workDoneToken", &InlayHintParams::_workDoneToken}},
+        {{"_textDocument", "textDocument", &InlayHintParams::_textDocument}},
+        {{"_range", "range", &InlayHintParams::_range}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{2, 1, 0};
 };

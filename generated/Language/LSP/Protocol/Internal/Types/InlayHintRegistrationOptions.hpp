@@ -19,11 +19,11 @@ template <>
 struct Meta<InlayHintRegistrationOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "InlayHintRegistrationOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_workDoneProgress", "workDoneProgress", &InlayHintRegistrationOptions::_workDoneProgress},
-        core::Field{"_resolveProvider", "resolveProvider", &InlayHintRegistrationOptions::_resolveProvider},
-        core::Field{"_documentSelector", "documentSelector", &InlayHintRegistrationOptions::_documentSelector},
-        core::Field{"_id", "id", &InlayHintRegistrationOptions::_id});
+    static constexpr core::FieldTable<core::Field<InlayHintRegistrationOptions, std::optional<Bool>>, core::Field<InlayHintRegistrationOptions, std::optional<Bool>>, core::Field<InlayHintRegistrationOptions, Or<DocumentSelector, Null>>, core::Field<InlayHintRegistrationOptions, std::optional<Text>>> fields{
+        {{"_workDoneProgress", "workDoneProgress", &InlayHintRegistrationOptions::_workDoneProgress}},
+        {{"_resolveProvider", "resolveProvider", &InlayHintRegistrationOptions::_resolveProvider}},
+        {{"_documentSelector", "documentSelector", &InlayHintRegistrationOptions::_documentSelector}},
+        {{"_id", "id", &InlayHintRegistrationOptions::_id}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{2, 3, 1, 0};
 };

@@ -17,9 +17,9 @@ template <>
 struct Meta<InlineValueContext> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "InlineValueContext";
-    static constexpr auto fields = core::fields(
-        core::Field{"_frameId", "frameId", &InlineValueContext::_frameId},
-        core::Field{"_stoppedLocation", "stoppedLocation", &InlineValueContext::_stoppedLocation});
+    static constexpr core::FieldTable<core::Field<InlineValueContext, Int32>, core::Field<InlineValueContext, Range>> fields{
+        {{"_frameId", "frameId", &InlineValueContext::_frameId}},
+        {{"_stoppedLocation", "stoppedLocation", &InlineValueContext::_stoppedLocation}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

@@ -17,9 +17,9 @@ template <>
 struct Meta<InlineValueEvaluatableExpression> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "InlineValueEvaluatableExpression";
-    static constexpr auto fields = core::fields(
-        core::Field{"_range", "range", &InlineValueEvaluatableExpression::_range},
-        core::Field{"_expression", "expression", &InlineValueEvaluatableExpression::_expression});
+    static constexpr core::FieldTable<core::Field<InlineValueEvaluatableExpression, Range>, core::Field<InlineValueEvaluatableExpression, std::optional<Text>>> fields{
+        {{"_range", "range", &InlineValueEvaluatableExpression::_range}},
+        {{"_expression", "expression", &InlineValueEvaluatableExpression::_expression}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

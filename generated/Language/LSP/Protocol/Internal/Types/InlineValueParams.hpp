@@ -22,11 +22,11 @@ template <>
 struct Meta<InlineValueParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "InlineValueParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_workDoneToken", "workDoneToken", &InlineValueParams::_workDoneToken},
-        core::Field{"_textDocument", "textDocument", &InlineValueParams::_textDocument},
-        core::Field{"_range", "range", &InlineValueParams::_range},
-        core::Field{"_context", "context", &InlineValueParams::_context});
+    static constexpr core::FieldTable<core::Field<InlineValueParams, std::optional<ProgressToken>>, core::Field<InlineValueParams, TextDocumentIdentifier>, core::Field<InlineValueParams, Range>, core::Field<InlineValueParams, InlineValueContext>> fields{
+        {{"_workDoneToken", "workDoneToken", &InlineValueParams::_workDoneToken}},
+        {{"_textDocument", "textDocument", &InlineValueParams::_textDocument}},
+        {{"_range", "range", &InlineValueParams::_range}},
+        {{"_context", "context", &InlineValueParams::_context}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{3, 2, 1, 0};
 };

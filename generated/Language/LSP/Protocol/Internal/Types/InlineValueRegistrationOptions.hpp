@@ -18,10 +18,10 @@ template <>
 struct Meta<InlineValueRegistrationOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "InlineValueRegistrationOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_workDoneProgress", "workDoneProgress", &InlineValueRegistrationOptions::_workDoneProgress},
-        core::Field{"_documentSelector", "documentSelector", &InlineValueRegistrationOptions::_documentSelector},
-        core::Field{"_id", "id", &InlineValueRegistrationOptions::_id});
+    static constexpr core::FieldTable<core::Field<InlineValueRegistrationOptions, std::optional<Bool>>, core::Field<InlineValueRegistrationOptions, Or<DocumentSelector, Null>>, core::Field<InlineValueRegistrationOptions, std::optional<Text>>> fields{
+        {{"_workDoneProgress", "workDoneProgress", &InlineValueRegistrationOptions::_workDoneProgress}},
+        {{"_documentSelector", "documentSelector", &InlineValueRegistrationOptions::_documentSelector}},
+        {{"_id", "id", &InlineValueRegistrationOptions::_id}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{1, 2, 0};
 };

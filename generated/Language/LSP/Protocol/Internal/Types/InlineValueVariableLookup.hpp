@@ -18,10 +18,10 @@ template <>
 struct Meta<InlineValueVariableLookup> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "InlineValueVariableLookup";
-    static constexpr auto fields = core::fields(
-        core::Field{"_range", "range", &InlineValueVariableLookup::_range},
-        core::Field{"_variableName", "variableName", &InlineValueVariableLookup::_variableName},
-        core::Field{"_caseSensitiveLookup", "caseSensitiveLookup", &InlineValueVariableLookup::_caseSensitiveLookup});
+    static constexpr core::FieldTable<core::Field<InlineValueVariableLookup, Range>, core::Field<InlineValueVariableLookup, std::optional<Text>>, core::Field<InlineValueVariableLookup, Bool>> fields{
+        {{"_range", "range", &InlineValueVariableLookup::_range}},
+        {{"_variableName", "variableName", &InlineValueVariableLookup::_variableName}},
+        {{"_caseSensitiveLookup", "caseSensitiveLookup", &InlineValueVariableLookup::_caseSensitiveLookup}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{2, 0, 1};
 };

@@ -15,8 +15,8 @@ template <>
 struct Meta<InlineValueWorkspaceClientCapabilities> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "InlineValueWorkspaceClientCapabilities";
-    static constexpr auto fields = core::fields(
-        core::Field{"_refreshSupport", "refreshSupport", &InlineValueWorkspaceClientCapabilities::_refreshSupport});
+    static constexpr core::FieldTable<core::Field<InlineValueWorkspaceClientCapabilities, std::optional<Bool>>> fields{
+        {{"_refreshSupport", "refreshSupport", &InlineValueWorkspaceClientCapabilities::_refreshSupport}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

@@ -18,10 +18,10 @@ template <>
 struct Meta<InsertReplaceEdit> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "InsertReplaceEdit";
-    static constexpr auto fields = core::fields(
-        core::Field{"_newText", "newText", &InsertReplaceEdit::_newText},
-        core::Field{"_insert", "insert", &InsertReplaceEdit::_insert},
-        core::Field{"_replace", "replace", &InsertReplaceEdit::_replace});
+    static constexpr core::FieldTable<core::Field<InsertReplaceEdit, Text>, core::Field<InsertReplaceEdit, Range>, core::Field<InsertReplaceEdit, Range>> fields{
+        {{"_newText", "newText", &InsertReplaceEdit::_newText}},
+        {{"_insert", "insert", &InsertReplaceEdit::_insert}},
+        {{"_replace", "replace", &InsertReplaceEdit::_replace}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{1, 0, 2};
 };

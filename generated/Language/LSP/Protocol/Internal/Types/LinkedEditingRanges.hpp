@@ -17,9 +17,9 @@ template <>
 struct Meta<LinkedEditingRanges> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "LinkedEditingRanges";
-    static constexpr auto fields = core::fields(
-        core::Field{"_ranges", "ranges", &LinkedEditingRanges::_ranges},
-        core::Field{"_wordPattern", "wordPattern", &LinkedEditingRanges::_wordPattern});
+    static constexpr core::FieldTable<core::Field<LinkedEditingRanges, std::vector<Range>>, core::Field<LinkedEditingRanges, std::optional<Text>>> fields{
+        {{"_ranges", "ranges", &LinkedEditingRanges::_ranges}},
+        {{"_wordPattern", "wordPattern", &LinkedEditingRanges::_wordPattern}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

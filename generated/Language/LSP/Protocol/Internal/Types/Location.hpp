@@ -17,9 +17,9 @@ template <>
 struct Meta<Location> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "Location";
-    static constexpr auto fields = core::fields(
-        core::Field{"_uri", "uri", &Location::_uri},
-        core::Field{"_range", "range", &Location::_range});
+    static constexpr core::FieldTable<core::Field<Location, Uri>, core::Field<Location, Range>> fields{
+        {{"_uri", "uri", &Location::_uri}},
+        {{"_range", "range", &Location::_range}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

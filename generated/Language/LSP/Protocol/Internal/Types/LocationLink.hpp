@@ -19,11 +19,11 @@ template <>
 struct Meta<LocationLink> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "LocationLink";
-    static constexpr auto fields = core::fields(
-        core::Field{"_originSelectionRange", "originSelectionRange", &LocationLink::_originSelectionRange},
-        core::Field{"_targetUri", "targetUri", &LocationLink::_targetUri},
-        core::Field{"_targetRange", "targetRange", &LocationLink::_targetRange},
-        core::Field{"_targetSelectionRange", "targetSelectionRange", &LocationLink::_targetSelectionRange});
+    static constexpr core::FieldTable<core::Field<LocationLink, std::optional<Range>>, core::Field<LocationLink, Uri>, core::Field<LocationLink, Range>, core::Field<LocationLink, Range>> fields{
+        {{"_originSelectionRange", "originSelectionRange", &LocationLink::_originSelectionRange}},
+        {{"_targetUri", "targetUri", &LocationLink::_targetUri}},
+        {{"_targetRange", "targetRange", &LocationLink::_targetRange}},
+        {{"_targetSelectionRange", "targetSelectionRange", &LocationLink::_targetSelectionRange}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{0, 2, 3, 1};
 };

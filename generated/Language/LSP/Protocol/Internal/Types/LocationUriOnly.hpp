@@ -15,8 +15,8 @@ template <>
 struct Meta<LocationUriOnly> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "LocationUriOnly";
-    static constexpr auto fields = core::fields(
-        core::Field{"_uri", "uri", &LocationUriOnly::_uri});
+    static constexpr core::FieldTable<core::Field<LocationUriOnly, Uri>> fields{
+        {{"_uri", "uri", &LocationUriOnly::_uri}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

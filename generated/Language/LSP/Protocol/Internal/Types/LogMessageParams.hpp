@@ -17,9 +17,9 @@ template <>
 struct Meta<LogMessageParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "LogMessageParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_type_", "type", &LogMessageParams::_type_},
-        core::Field{"_message", "message", &LogMessageParams::_message});
+    static constexpr core::FieldTable<core::Field<LogMessageParams, MessageType>, core::Field<LogMessageParams, Text>> fields{
+        {{"_type_", "type", &LogMessageParams::_type_}},
+        {{"_message", "message", &LogMessageParams::_message}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

@@ -17,10 +17,10 @@ template <>
 struct Meta<MarkdownClientCapabilities> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "MarkdownClientCapabilities";
-    static constexpr auto fields = core::fields(
-        core::Field{"_parser", "parser", &MarkdownClientCapabilities::_parser},
-        core::Field{"_version", "version", &MarkdownClientCapabilities::_version},
-        core::Field{"_allowedTags", "allowedTags", &MarkdownClientCapabilities::_allowedTags});
+    static constexpr core::FieldTable<core::Field<MarkdownClientCapabilities, Text>, core::Field<MarkdownClientCapabilities, std::optional<Text>>, core::Field<MarkdownClientCapabilities, std::optional<std::vector<Text>>>> fields{
+        {{"_parser", "parser", &MarkdownClientCapabilities::_parser}},
+        {{"_version", "version", &MarkdownClientCapabilities::_version}},
+        {{"_allowedTags", "allowedTags", &MarkdownClientCapabilities::_allowedTags}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{2, 0, 1};
 };

@@ -16,9 +16,9 @@ template <>
 struct Meta<MarkedStringWithLanguage> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "MarkedStringWithLanguage";
-    static constexpr auto fields = core::fields(
-        core::Field{"_language", "language", &MarkedStringWithLanguage::_language},
-        core::Field{"_value", "value", &MarkedStringWithLanguage::_value});
+    static constexpr core::FieldTable<core::Field<MarkedStringWithLanguage, Text>, core::Field<MarkedStringWithLanguage, Text>> fields{
+        {{"_language", "language", &MarkedStringWithLanguage::_language}},
+        {{"_value", "value", &MarkedStringWithLanguage::_value}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

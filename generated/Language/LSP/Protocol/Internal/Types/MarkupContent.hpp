@@ -17,9 +17,9 @@ template <>
 struct Meta<MarkupContent> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "MarkupContent";
-    static constexpr auto fields = core::fields(
-        core::Field{"_kind", "kind", &MarkupContent::_kind},
-        core::Field{"_value", "value", &MarkupContent::_value});
+    static constexpr core::FieldTable<core::Field<MarkupContent, MarkupKind>, core::Field<MarkupContent, Text>> fields{
+        {{"_kind", "kind", &MarkupContent::_kind}},
+        {{"_value", "value", &MarkupContent::_value}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

@@ -15,8 +15,8 @@ template <>
 struct Meta<MessageActionItem> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "MessageActionItem";
-    static constexpr auto fields = core::fields(
-        core::Field{"_title", "title", &MessageActionItem::_title});
+    static constexpr core::FieldTable<core::Field<MessageActionItem, Text>> fields{
+        {{"_title", "title", &MessageActionItem::_title}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

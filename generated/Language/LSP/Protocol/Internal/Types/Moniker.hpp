@@ -20,11 +20,11 @@ template <>
 struct Meta<Moniker> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "Moniker";
-    static constexpr auto fields = core::fields(
-        core::Field{"_scheme", "scheme", &Moniker::_scheme},
-        core::Field{"_identifier", "identifier", &Moniker::_identifier},
-        core::Field{"_unique", "unique", &Moniker::_unique},
-        core::Field{"_kind", "kind", &Moniker::_kind});
+    static constexpr core::FieldTable<core::Field<Moniker, Text>, core::Field<Moniker, Text>, core::Field<Moniker, UniquenessLevel>, core::Field<Moniker, std::optional<MonikerKind>>> fields{
+        {{"_scheme", "scheme", &Moniker::_scheme}},
+        {{"_identifier", "identifier", &Moniker::_identifier}},
+        {{"_unique", "unique", &Moniker::_unique}},
+        {{"_kind", "kind", &Moniker::_kind}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{1, 3, 0, 2};
 };

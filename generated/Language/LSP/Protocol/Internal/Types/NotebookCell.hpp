@@ -20,11 +20,11 @@ template <>
 struct Meta<NotebookCell> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "NotebookCell";
-    static constexpr auto fields = core::fields(
-        core::Field{"_kind", "kind", &NotebookCell::_kind},
-        core::Field{"_document", "document", &NotebookCell::_document},
-        core::Field{"_metadata", "metadata", &NotebookCell::_metadata},
-        core::Field{"_executionSummary", "executionSummary", &NotebookCell::_executionSummary});
+    static constexpr core::FieldTable<core::Field<NotebookCell, NotebookCellKind>, core::Field<NotebookCell, Uri>, core::Field<NotebookCell, std::optional<JsonObject>>, core::Field<NotebookCell, std::optional<ExecutionSummary>>> fields{
+        {{"_kind", "kind", &NotebookCell::_kind}},
+        {{"_document", "document", &NotebookCell::_document}},
+        {{"_metadata", "metadata", &NotebookCell::_metadata}},
+        {{"_executionSummary", "executionSummary", &NotebookCell::_executionSummary}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{1, 3, 0, 2};
 };

@@ -18,10 +18,10 @@ template <>
 struct Meta<NotebookCellArrayChange> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "NotebookCellArrayChange";
-    static constexpr auto fields = core::fields(
-        core::Field{"_start", "start", &NotebookCellArrayChange::_start},
-        core::Field{"_deleteCount", "deleteCount", &NotebookCellArrayChange::_deleteCount},
-        core::Field{"_cells", "cells", &NotebookCellArrayChange::_cells});
+    static constexpr core::FieldTable<core::Field<NotebookCellArrayChange, UInt>, core::Field<NotebookCellArrayChange, UInt>, core::Field<NotebookCellArrayChange, std::optional<std::vector<NotebookCell>>>> fields{
+        {{"_start", "start", &NotebookCellArrayChange::_start}},
+        {{"_deleteCount", "deleteCount", &NotebookCellArrayChange::_deleteCount}},
+        {{"_cells", "cells", &NotebookCellArrayChange::_cells}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{2, 1, 0};
 };

@@ -15,8 +15,8 @@ template <>
 struct Meta<NotebookCellLanguage> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "NotebookCellLanguage";
-    static constexpr auto fields = core::fields(
-        core::Field{"_language", "language", &NotebookCellLanguage::_language});
+    static constexpr core::FieldTable<core::Field<NotebookCellLanguage, Text>> fields{
+        {{"_language", "language", &NotebookCellLanguage::_language}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

@@ -17,9 +17,9 @@ template <>
 struct Meta<NotebookCellTextDocumentFilter> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "NotebookCellTextDocumentFilter";
-    static constexpr auto fields = core::fields(
-        core::Field{"_notebook", "notebook", &NotebookCellTextDocumentFilter::_notebook},
-        core::Field{"_language", "language", &NotebookCellTextDocumentFilter::_language});
+    static constexpr core::FieldTable<core::Field<NotebookCellTextDocumentFilter, Or<Text, NotebookDocumentFilter>>, core::Field<NotebookCellTextDocumentFilter, std::optional<Text>>> fields{
+        {{"_notebook", "notebook", &NotebookCellTextDocumentFilter::_notebook}},
+        {{"_language", "language", &NotebookCellTextDocumentFilter::_language}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

@@ -20,12 +20,12 @@ template <>
 struct Meta<NotebookDocument> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "NotebookDocument";
-    static constexpr auto fields = core::fields(
-        core::Field{"_uri", "uri", &NotebookDocument::_uri},
-        core::Field{"_notebookType", "notebookType", &NotebookDocument::_notebookType},
-        core::Field{"_version", "version", &NotebookDocument::_version},
-        core::Field{"_metadata", "metadata", &NotebookDocument::_metadata},
-        core::Field{"_cells", "cells", &NotebookDocument::_cells});
+    static constexpr core::FieldTable<core::Field<NotebookDocument, Uri>, core::Field<NotebookDocument, Text>, core::Field<NotebookDocument, Int32>, core::Field<NotebookDocument, std::optional<JsonObject>>, core::Field<NotebookDocument, std::vector<NotebookCell>>> fields{
+        {{"_uri", "uri", &NotebookDocument::_uri}},
+        {{"_notebookType", "notebookType", &NotebookDocument::_notebookType}},
+        {{"_version", "version", &NotebookDocument::_version}},
+        {{"_metadata", "metadata", &NotebookDocument::_metadata}},
+        {{"_cells", "cells", &NotebookDocument::_cells}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 5> keyOrder{4, 3, 1, 0, 2};
 };

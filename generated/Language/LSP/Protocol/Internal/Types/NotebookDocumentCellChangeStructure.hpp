@@ -20,10 +20,10 @@ template <>
 struct Meta<NotebookDocumentCellChangeStructure> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "NotebookDocumentCellChangeStructure";
-    static constexpr auto fields = core::fields(
-        core::Field{"_array", "array", &NotebookDocumentCellChangeStructure::_array},
-        core::Field{"_didOpen", "didOpen", &NotebookDocumentCellChangeStructure::_didOpen},
-        core::Field{"_didClose", "didClose", &NotebookDocumentCellChangeStructure::_didClose});
+    static constexpr core::FieldTable<core::Field<NotebookDocumentCellChangeStructure, NotebookCellArrayChange>, core::Field<NotebookDocumentCellChangeStructure, std::optional<std::vector<TextDocumentItem>>>, core::Field<NotebookDocumentCellChangeStructure, std::optional<std::vector<TextDocumentIdentifier>>>> fields{
+        {{"_array", "array", &NotebookDocumentCellChangeStructure::_array}},
+        {{"_didOpen", "didOpen", &NotebookDocumentCellChangeStructure::_didOpen}},
+        {{"_didClose", "didClose", &NotebookDocumentCellChangeStructure::_didClose}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{0, 2, 1};
 };

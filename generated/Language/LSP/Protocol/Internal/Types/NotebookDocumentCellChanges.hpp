@@ -20,10 +20,10 @@ template <>
 struct Meta<NotebookDocumentCellChanges> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "NotebookDocumentCellChanges";
-    static constexpr auto fields = core::fields(
-        core::Field{"_structure", "structure", &NotebookDocumentCellChanges::_structure},
-        core::Field{"_data_", "data", &NotebookDocumentCellChanges::_data_},
-        core::Field{"_textContent", "textContent", &NotebookDocumentCellChanges::_textContent});
+    static constexpr core::FieldTable<core::Field<NotebookDocumentCellChanges, std::optional<NotebookDocumentCellChangeStructure>>, core::Field<NotebookDocumentCellChanges, std::optional<std::vector<NotebookCell>>>, core::Field<NotebookDocumentCellChanges, std::optional<std::vector<NotebookDocumentCellContentChanges>>>> fields{
+        {{"_structure", "structure", &NotebookDocumentCellChanges::_structure}},
+        {{"_data_", "data", &NotebookDocumentCellChanges::_data_}},
+        {{"_textContent", "textContent", &NotebookDocumentCellChanges::_textContent}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{1, 0, 2};
 };

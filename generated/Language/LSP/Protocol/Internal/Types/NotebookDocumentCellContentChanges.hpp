@@ -18,9 +18,9 @@ template <>
 struct Meta<NotebookDocumentCellContentChanges> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "NotebookDocumentCellContentChanges";
-    static constexpr auto fields = core::fields(
-        core::Field{"_document", "document", &NotebookDocumentCellContentChanges::_document},
-        core::Field{"_changes", "changes", &NotebookDocumentCellContentChanges::_changes});
+    static constexpr core::FieldTable<core::Field<NotebookDocumentCellContentChanges, VersionedTextDocumentIdentifier>, core::Field<NotebookDocumentCellContentChanges, std::vector<TextDocumentContentChangeEvent>>> fields{
+        {{"_document", "document", &NotebookDocumentCellContentChanges::_document}},
+        {{"_changes", "changes", &NotebookDocumentCellContentChanges::_changes}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

@@ -17,9 +17,9 @@ template <>
 struct Meta<NotebookDocumentChangeEvent> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "NotebookDocumentChangeEvent";
-    static constexpr auto fields = core::fields(
-        core::Field{"_metadata", "metadata", &NotebookDocumentChangeEvent::_metadata},
-        core::Field{"_cells", "cells", &NotebookDocumentChangeEvent::_cells});
+    static constexpr core::FieldTable<core::Field<NotebookDocumentChangeEvent, std::optional<JsonObject>>, core::Field<NotebookDocumentChangeEvent, std::optional<NotebookDocumentCellChanges>>> fields{
+        {{"_metadata", "metadata", &NotebookDocumentChangeEvent::_metadata}},
+        {{"_cells", "cells", &NotebookDocumentChangeEvent::_cells}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

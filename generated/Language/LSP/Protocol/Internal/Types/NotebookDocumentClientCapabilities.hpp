@@ -16,8 +16,8 @@ template <>
 struct Meta<NotebookDocumentClientCapabilities> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "NotebookDocumentClientCapabilities";
-    static constexpr auto fields = core::fields(
-        core::Field{"_synchronization", "synchronization", &NotebookDocumentClientCapabilities::_synchronization});
+    static constexpr core::FieldTable<core::Field<NotebookDocumentClientCapabilities, NotebookDocumentSyncClientCapabilities>> fields{
+        {{"_synchronization", "synchronization", &NotebookDocumentClientCapabilities::_synchronization}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

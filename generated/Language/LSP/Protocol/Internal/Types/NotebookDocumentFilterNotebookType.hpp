@@ -17,10 +17,10 @@ template <>
 struct Meta<NotebookDocumentFilterNotebookType> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "NotebookDocumentFilterNotebookType";
-    static constexpr auto fields = core::fields(
-        core::Field{"_notebookType", "notebookType", &NotebookDocumentFilterNotebookType::_notebookType},
-        core::Field{"_scheme", "scheme", &NotebookDocumentFilterNotebookType::_scheme},
-        core::Field{"_pattern", "pattern", &NotebookDocumentFilterNotebookType::_pattern});
+    static constexpr core::FieldTable<core::Field<NotebookDocumentFilterNotebookType, Text>, core::Field<NotebookDocumentFilterNotebookType, std::optional<Text>>, core::Field<NotebookDocumentFilterNotebookType, std::optional<Text>>> fields{
+        {{"_notebookType", "notebookType", &NotebookDocumentFilterNotebookType::_notebookType}},
+        {{"_scheme", "scheme", &NotebookDocumentFilterNotebookType::_scheme}},
+        {{"_pattern", "pattern", &NotebookDocumentFilterNotebookType::_pattern}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{0, 2, 1};
 };

@@ -17,10 +17,10 @@ template <>
 struct Meta<NotebookDocumentFilterPattern> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "NotebookDocumentFilterPattern";
-    static constexpr auto fields = core::fields(
-        core::Field{"_notebookType", "notebookType", &NotebookDocumentFilterPattern::_notebookType},
-        core::Field{"_scheme", "scheme", &NotebookDocumentFilterPattern::_scheme},
-        core::Field{"_pattern", "pattern", &NotebookDocumentFilterPattern::_pattern});
+    static constexpr core::FieldTable<core::Field<NotebookDocumentFilterPattern, std::optional<Text>>, core::Field<NotebookDocumentFilterPattern, std::optional<Text>>, core::Field<NotebookDocumentFilterPattern, Text>> fields{
+        {{"_notebookType", "notebookType", &NotebookDocumentFilterPattern::_notebookType}},
+        {{"_scheme", "scheme", &NotebookDocumentFilterPattern::_scheme}},
+        {{"_pattern", "pattern", &NotebookDocumentFilterPattern::_pattern}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{0, 2, 1};
 };

@@ -17,10 +17,10 @@ template <>
 struct Meta<NotebookDocumentFilterScheme> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "NotebookDocumentFilterScheme";
-    static constexpr auto fields = core::fields(
-        core::Field{"_notebookType", "notebookType", &NotebookDocumentFilterScheme::_notebookType},
-        core::Field{"_scheme", "scheme", &NotebookDocumentFilterScheme::_scheme},
-        core::Field{"_pattern", "pattern", &NotebookDocumentFilterScheme::_pattern});
+    static constexpr core::FieldTable<core::Field<NotebookDocumentFilterScheme, std::optional<Text>>, core::Field<NotebookDocumentFilterScheme, Text>, core::Field<NotebookDocumentFilterScheme, std::optional<Text>>> fields{
+        {{"_notebookType", "notebookType", &NotebookDocumentFilterScheme::_notebookType}},
+        {{"_scheme", "scheme", &NotebookDocumentFilterScheme::_scheme}},
+        {{"_pattern", "pattern", &NotebookDocumentFilterScheme::_pattern}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{0, 2, 1};
 };

@@ -18,9 +18,9 @@ template <>
 struct Meta<NotebookDocumentFilterWithCells> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "NotebookDocumentFilterWithCells";
-    static constexpr auto fields = core::fields(
-        core::Field{"_notebook", "notebook", &NotebookDocumentFilterWithCells::_notebook},
-        core::Field{"_cells", "cells", &NotebookDocumentFilterWithCells::_cells});
+    static constexpr core::FieldTable<core::Field<NotebookDocumentFilterWithCells, std::optional<Or<Text, NotebookDocumentFilter>>>, core::Field<NotebookDocumentFilterWithCells, std::vector<NotebookCellLanguage>>> fields{
+        {{"_notebook", "notebook", &NotebookDocumentFilterWithCells::_notebook}},
+        {{"_cells", "cells", &NotebookDocumentFilterWithCells::_cells}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

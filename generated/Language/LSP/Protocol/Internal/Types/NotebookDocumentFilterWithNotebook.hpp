@@ -18,9 +18,9 @@ template <>
 struct Meta<NotebookDocumentFilterWithNotebook> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "NotebookDocumentFilterWithNotebook";
-    static constexpr auto fields = core::fields(
-        core::Field{"_notebook", "notebook", &NotebookDocumentFilterWithNotebook::_notebook},
-        core::Field{"_cells", "cells", &NotebookDocumentFilterWithNotebook::_cells});
+    static constexpr core::FieldTable<core::Field<NotebookDocumentFilterWithNotebook, Or<Text, NotebookDocumentFilter>>, core::Field<NotebookDocumentFilterWithNotebook, std::optional<std::vector<NotebookCellLanguage>>>> fields{
+        {{"_notebook", "notebook", &NotebookDocumentFilterWithNotebook::_notebook}},
+        {{"_cells", "cells", &NotebookDocumentFilterWithNotebook::_cells}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

@@ -16,9 +16,9 @@ template <>
 struct Meta<NotebookDocumentSyncClientCapabilities> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "NotebookDocumentSyncClientCapabilities";
-    static constexpr auto fields = core::fields(
-        core::Field{"_dynamicRegistration", "dynamicRegistration", &NotebookDocumentSyncClientCapabilities::_dynamicRegistration},
-        core::Field{"_executionSummarySupport", "executionSummarySupport", &NotebookDocumentSyncClientCapabilities::_executionSummarySupport});
+    static constexpr core::FieldTable<core::Field<NotebookDocumentSyncClientCapabilities, std::optional<Bool>>, core::Field<NotebookDocumentSyncClientCapabilities, std::optional<Bool>>> fields{
+        {{"_dynamicRegistration", "dynamicRegistration", &NotebookDocumentSyncClientCapabilities::_dynamicRegistration}},
+        {{"_executionSummarySupport", "executionSummarySupport", &NotebookDocumentSyncClientCapabilities::_executionSummarySupport}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

@@ -18,9 +18,9 @@ template <>
 struct Meta<NotebookDocumentSyncOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "NotebookDocumentSyncOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_notebookSelector", "notebookSelector", &NotebookDocumentSyncOptions::_notebookSelector},
-        core::Field{"_save", "save", &NotebookDocumentSyncOptions::_save});
+    static constexpr core::FieldTable<core::Field<NotebookDocumentSyncOptions, std::vector<Or<NotebookDocumentFilterWithNotebook, NotebookDocumentFilterWithCells>>>, core::Field<NotebookDocumentSyncOptions, std::optional<Bool>>> fields{
+        {{"_notebookSelector", "notebookSelector", &NotebookDocumentSyncOptions::_notebookSelector}},
+        {{"_save", "save", &NotebookDocumentSyncOptions::_save}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

@@ -19,10 +19,10 @@ template <>
 struct Meta<NotebookDocumentSyncRegistrationOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "NotebookDocumentSyncRegistrationOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_notebookSelector", "notebookSelector", &NotebookDocumentSyncRegistrationOptions::_notebookSelector},
-        core::Field{"_save", "save", &NotebookDocumentSyncRegistrationOptions::_save},
-        core::Field{"_id", "id", &NotebookDocumentSyncRegistrationOptions::_id});
+    static constexpr core::FieldTable<core::Field<NotebookDocumentSyncRegistrationOptions, std::vector<Or<NotebookDocumentFilterWithNotebook, NotebookDocumentFilterWithCells>>>, core::Field<NotebookDocumentSyncRegistrationOptions, std::optional<Bool>>, core::Field<NotebookDocumentSyncRegistrationOptions, std::optional<Text>>> fields{
+        {{"_notebookSelector", "notebookSelector", &NotebookDocumentSyncRegistrationOptions::_notebookSelector}},
+        {{"_save", "save", &NotebookDocumentSyncRegistrationOptions::_save}},
+        {{"_id", "id", &NotebookDocumentSyncRegistrationOptions::_id}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{2, 0, 1};
 };

@@ -16,9 +16,9 @@ template <>
 struct Meta<OptionalVersionedTextDocumentIdentifier> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "OptionalVersionedTextDocumentIdentifier";
-    static constexpr auto fields = core::fields(
-        core::Field{"_uri", "uri", &OptionalVersionedTextDocumentIdentifier::_uri},
-        core::Field{"_version", "version", &OptionalVersionedTextDocumentIdentifier::_version});
+    static constexpr core::FieldTable<core::Field<OptionalVersionedTextDocumentIdentifier, Uri>, core::Field<OptionalVersionedTextDocumentIdentifier, Or<Int32, Null>>> fields{
+        {{"_uri", "uri", &OptionalVersionedTextDocumentIdentifier::_uri}},
+        {{"_version", "version", &OptionalVersionedTextDocumentIdentifier::_version}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

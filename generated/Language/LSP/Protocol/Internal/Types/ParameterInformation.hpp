@@ -17,9 +17,9 @@ template <>
 struct Meta<ParameterInformation> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ParameterInformation";
-    static constexpr auto fields = core::fields(
-        core::Field{"_label", "label", &ParameterInformation::_label},
-        core::Field{"_documentation", "documentation", &ParameterInformation::_documentation});
+    static constexpr core::FieldTable<core::Field<ParameterInformation, Or<Text, std::pair<UInt, UInt>>>, core::Field<ParameterInformation, std::optional<Or<Text, MarkupContent>>>> fields{
+        {{"_label", "label", &ParameterInformation::_label}},
+        {{"_documentation", "documentation", &ParameterInformation::_documentation}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

@@ -16,8 +16,8 @@ template <>
 struct Meta<PartialResultParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "PartialResultParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_partialResultToken", "partialResultToken", &PartialResultParams::_partialResultToken});
+    static constexpr core::FieldTable<core::Field<PartialResultParams, std::optional<ProgressToken>>> fields{
+        {{"_partialResultToken", "partialResultToken", &PartialResultParams::_partialResultToken}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

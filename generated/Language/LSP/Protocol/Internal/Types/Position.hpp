@@ -16,9 +16,9 @@ template <>
 struct Meta<Position> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "Position";
-    static constexpr auto fields = core::fields(
-        core::Field{"_line", "line", &Position::_line},
-        core::Field{"_character", "character", &Position::_character});
+    static constexpr core::FieldTable<core::Field<Position, UInt>, core::Field<Position, UInt>> fields{
+        {{"_line", "line", &Position::_line}},
+        {{"_character", "character", &Position::_character}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

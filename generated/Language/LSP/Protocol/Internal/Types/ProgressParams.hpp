@@ -17,9 +17,9 @@ template <>
 struct Meta<ProgressParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ProgressParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_token", "token", &ProgressParams::_token},
-        core::Field{"_value", "value", &ProgressParams::_value});
+    static constexpr core::FieldTable<core::Field<ProgressParams, ProgressToken>, core::Field<ProgressParams, Value>> fields{
+        {{"_token", "token", &ProgressParams::_token}},
+        {{"_value", "value", &ProgressParams::_value}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

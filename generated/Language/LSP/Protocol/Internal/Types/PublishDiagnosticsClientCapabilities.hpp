@@ -20,12 +20,12 @@ template <>
 struct Meta<PublishDiagnosticsClientCapabilities> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "PublishDiagnosticsClientCapabilities";
-    static constexpr auto fields = core::fields(
-        core::Field{"_relatedInformation", "relatedInformation", &PublishDiagnosticsClientCapabilities::_relatedInformation},
-        core::Field{"_tagSupport", "tagSupport", &PublishDiagnosticsClientCapabilities::_tagSupport},
-        core::Field{"_versionSupport", "versionSupport", &PublishDiagnosticsClientCapabilities::_versionSupport},
-        core::Field{"_codeDescriptionSupport", "codeDescriptionSupport", &PublishDiagnosticsClientCapabilities::_codeDescriptionSupport},
-        core::Field{"_dataSupport", "dataSupport", &PublishDiagnosticsClientCapabilities::_dataSupport});
+    static constexpr core::FieldTable<core::Field<PublishDiagnosticsClientCapabilities, std::optional<Bool>>, core::Field<PublishDiagnosticsClientCapabilities, std::optional<ClientDiagnosticsTagOptions>>, core::Field<PublishDiagnosticsClientCapabilities, std::optional<Bool>>, core::Field<PublishDiagnosticsClientCapabilities, std::optional<Bool>>, core::Field<PublishDiagnosticsClientCapabilities, std::optional<Bool>>> fields{
+        {{"_relatedInformation", "relatedInformation", &PublishDiagnosticsClientCapabilities::_relatedInformation}},
+        {{"_tagSupport", "tagSupport", &PublishDiagnosticsClientCapabilities::_tagSupport}},
+        {{"_versionSupport", "versionSupport", &PublishDiagnosticsClientCapabilities::_versionSupport}},
+        {{"_codeDescriptionSupport", "codeDescriptionSupport", &PublishDiagnosticsClientCapabilities::_codeDescriptionSupport}},
+        {{"_dataSupport", "dataSupport", &PublishDiagnosticsClientCapabilities::_dataSupport}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 5> keyOrder{3, 4, 0, 1, 2};
 };

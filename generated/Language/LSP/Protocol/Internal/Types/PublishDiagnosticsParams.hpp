@@ -18,10 +18,10 @@ template <>
 struct Meta<PublishDiagnosticsParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "PublishDiagnosticsParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_uri", "uri", &PublishDiagnosticsParams::_uri},
-        core::Field{"_version", "version", &PublishDiagnosticsParams::_version},
-        core::Field{"_diagnostics", "diagnostics", &PublishDiagnosticsParams::_diagnostics});
+    static constexpr core::FieldTable<core::Field<PublishDiagnosticsParams, Uri>, core::Field<PublishDiagnosticsParams, std::optional<Int32>>, core::Field<PublishDiagnosticsParams, std::vector<Diagnostic>>> fields{
+        {{"_uri", "uri", &PublishDiagnosticsParams::_uri}},
+        {{"_version", "version", &PublishDiagnosticsParams::_version}},
+        {{"_diagnostics", "diagnostics", &PublishDiagnosticsParams::_diagnostics}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{2, 0, 1};
 };

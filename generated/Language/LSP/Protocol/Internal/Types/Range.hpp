@@ -17,9 +17,9 @@ template <>
 struct Meta<Range> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "Range";
-    static constexpr auto fields = core::fields(
-        core::Field{"_start", "start", &Range::_start},
-        core::Field{"_end", "end", &Range::_end});
+    static constexpr core::FieldTable<core::Field<Range, Position>, core::Field<Range, Position>> fields{
+        {{"_start", "start", &Range::_start}},
+        {{"_end", "end", &Range::_end}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

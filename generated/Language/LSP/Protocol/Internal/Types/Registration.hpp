@@ -17,10 +17,10 @@ template <>
 struct Meta<Registration> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "Registration";
-    static constexpr auto fields = core::fields(
-        core::Field{"_id", "id", &Registration::_id},
-        core::Field{"_method", "method", &Registration::_method},
-        core::Field{"_registerOptions", "registerOptions", &Registration::_registerOptions});
+    static constexpr core::FieldTable<core::Field<Registration, Text>, core::Field<Registration, Text>, core::Field<Registration, std::optional<Value>>> fields{
+        {{"_id", "id", &Registration::_id}},
+        {{"_method", "method", &Registration::_method}},
+        {{"_registerOptions", "registerOptions", &Registration::_registerOptions}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{0, 1, 2};
 };

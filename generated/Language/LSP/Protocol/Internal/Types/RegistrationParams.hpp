@@ -16,8 +16,8 @@ template <>
 struct Meta<RegistrationParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "RegistrationParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_registrations", "registrations", &RegistrationParams::_registrations});
+    static constexpr core::FieldTable<core::Field<RegistrationParams, std::vector<Registration>>> fields{
+        {{"_registrations", "registrations", &RegistrationParams::_registrations}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

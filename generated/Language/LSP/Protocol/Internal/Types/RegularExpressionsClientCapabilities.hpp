@@ -17,9 +17,9 @@ template <>
 struct Meta<RegularExpressionsClientCapabilities> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "RegularExpressionsClientCapabilities";
-    static constexpr auto fields = core::fields(
-        core::Field{"_engine", "engine", &RegularExpressionsClientCapabilities::_engine},
-        core::Field{"_version", "version", &RegularExpressionsClientCapabilities::_version});
+    static constexpr core::FieldTable<core::Field<RegularExpressionsClientCapabilities, RegularExpressionEngineKind>, core::Field<RegularExpressionsClientCapabilities, std::optional<Text>>> fields{
+        {{"_engine", "engine", &RegularExpressionsClientCapabilities::_engine}},
+        {{"_version", "version", &RegularExpressionsClientCapabilities::_version}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

@@ -21,11 +21,11 @@ template <>
 struct Meta<RelatedFullDocumentDiagnosticReport> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "RelatedFullDocumentDiagnosticReport";
-    static constexpr auto fields = core::fields(
-        core::Field{"_kind", "kind", &RelatedFullDocumentDiagnosticReport::_kind},
-        core::Field{"_resultId", "resultId", &RelatedFullDocumentDiagnosticReport::_resultId},
-        core::Field{"_items", "items", &RelatedFullDocumentDiagnosticReport::_items},
-        core::Field{"_relatedDocuments", "relatedDocuments", &RelatedFullDocumentDiagnosticReport::_relatedDocuments});
+    static constexpr core::FieldTable<core::Field<RelatedFullDocumentDiagnosticReport, Lit<"full">>, core::Field<RelatedFullDocumentDiagnosticReport, std::optional<Text>>, core::Field<RelatedFullDocumentDiagnosticReport, std::vector<Diagnostic>>, core::Field<RelatedFullDocumentDiagnosticReport, std::optional<std::map<Uri, Or<FullDocumentDiagnosticReport, UnchangedDocumentDiagnosticReport>>>>> fields{
+        {{"_kind", "kind", &RelatedFullDocumentDiagnosticReport::_kind}},
+        {{"_resultId", "resultId", &RelatedFullDocumentDiagnosticReport::_resultId}},
+        {{"_items", "items", &RelatedFullDocumentDiagnosticReport::_items}},
+        {{"_relatedDocuments", "relatedDocuments", &RelatedFullDocumentDiagnosticReport::_relatedDocuments}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{2, 0, 3, 1};
 };

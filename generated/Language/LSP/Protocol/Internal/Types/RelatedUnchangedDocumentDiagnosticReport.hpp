@@ -19,10 +19,10 @@ template <>
 struct Meta<RelatedUnchangedDocumentDiagnosticReport> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "RelatedUnchangedDocumentDiagnosticReport";
-    static constexpr auto fields = core::fields(
-        core::Field{"_kind", "kind", &RelatedUnchangedDocumentDiagnosticReport::_kind},
-        core::Field{"_resultId", "resultId", &RelatedUnchangedDocumentDiagnosticReport::_resultId},
-        core::Field{"_relatedDocuments", "relatedDocuments", &RelatedUnchangedDocumentDiagnosticReport::_relatedDocuments});
+    static constexpr core::FieldTable<core::Field<RelatedUnchangedDocumentDiagnosticReport, Lit<"unchanged">>, core::Field<RelatedUnchangedDocumentDiagnosticReport, Text>, core::Field<RelatedUnchangedDocumentDiagnosticReport, std::optional<std::map<Uri, Or<FullDocumentDiagnosticReport, UnchangedDocumentDiagnosticReport>>>>> fields{
+        {{"_kind", "kind", &RelatedUnchangedDocumentDiagnosticReport::_kind}},
+        {{"_resultId", "resultId", &RelatedUnchangedDocumentDiagnosticReport::_resultId}},
+        {{"_relatedDocuments", "relatedDocuments", &RelatedUnchangedDocumentDiagnosticReport::_relatedDocuments}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{0, 2, 1};
 };

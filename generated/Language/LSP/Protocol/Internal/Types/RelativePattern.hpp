@@ -18,9 +18,9 @@ template <>
 struct Meta<RelativePattern> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "RelativePattern";
-    static constexpr auto fields = core::fields(
-        core::Field{"_baseUri", "baseUri", &RelativePattern::_baseUri},
-        core::Field{"_pattern", "pattern", &RelativePattern::_pattern});
+    static constexpr core::FieldTable<core::Field<RelativePattern, Or<WorkspaceFolder, Uri>>, core::Field<RelativePattern, Pattern>> fields{
+        {{"_baseUri", "baseUri", &RelativePattern::_baseUri}},
+        {{"_pattern", "pattern", &RelativePattern::_pattern}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

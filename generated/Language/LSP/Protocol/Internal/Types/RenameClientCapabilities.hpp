@@ -19,11 +19,11 @@ template <>
 struct Meta<RenameClientCapabilities> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "RenameClientCapabilities";
-    static constexpr auto fields = core::fields(
-        core::Field{"_dynamicRegistration", "dynamicRegistration", &RenameClientCapabilities::_dynamicRegistration},
-        core::Field{"_prepareSupport", "prepareSupport", &RenameClientCapabilities::_prepareSupport},
-        core::Field{"_prepareSupportDefaultBehavior", "prepareSupportDefaultBehavior", &RenameClientCapabilities::_prepareSupportDefaultBehavior},
-        core::Field{"_honorsChangeAnnotations", "honorsChangeAnnotations", &RenameClientCapabilities::_honorsChangeAnnotations});
+    static constexpr core::FieldTable<core::Field<RenameClientCapabilities, std::optional<Bool>>, core::Field<RenameClientCapabilities, std::optional<Bool>>, core::Field<RenameClientCapabilities, std::optional<PrepareSupportDefaultBehavior>>, core::Field<RenameClientCapabilities, std::optional<Bool>>> fields{
+        {{"_dynamicRegistration", "dynamicRegistration", &RenameClientCapabilities::_dynamicRegistration}},
+        {{"_prepareSupport", "prepareSupport", &RenameClientCapabilities::_prepareSupport}},
+        {{"_prepareSupportDefaultBehavior", "prepareSupportDefaultBehavior", &RenameClientCapabilities::_prepareSupportDefaultBehavior}},
+        {{"_honorsChangeAnnotations", "honorsChangeAnnotations", &RenameClientCapabilities::_honorsChangeAnnotations}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{0, 3, 1, 2};
 };

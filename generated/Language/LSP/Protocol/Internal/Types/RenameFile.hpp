@@ -21,12 +21,12 @@ template <>
 struct Meta<RenameFile> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "RenameFile";
-    static constexpr auto fields = core::fields(
-        core::Field{"_annotationId", "annotationId", &RenameFile::_annotationId},
-        core::Field{"_kind", "kind", &RenameFile::_kind},
-        core::Field{"_oldUri", "oldUri", &RenameFile::_oldUri},
-        core::Field{"_newUri", "newUri", &RenameFile::_newUri},
-        core::Field{"_options", "options", &RenameFile::_options});
+    static constexpr core::FieldTable<core::Field<RenameFile, std::optional<ChangeAnnotationIdentifier>>, core::Field<RenameFile, Lit<"rename">>, core::Field<RenameFile, Uri>, core::Field<RenameFile, Uri>, core::Field<RenameFile, std::optional<RenameFileOptions>>> fields{
+        {{"_annotationId", "annotationId", &RenameFile::_annotationId}},
+        {{"_kind", "kind", &RenameFile::_kind}},
+        {{"_oldUri", "oldUri", &RenameFile::_oldUri}},
+        {{"_newUri", "newUri", &RenameFile::_newUri}},
+        {{"_options", "options", &RenameFile::_options}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 5> keyOrder{0, 1, 3, 2, 4};
 };

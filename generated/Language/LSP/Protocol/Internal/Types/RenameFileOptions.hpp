@@ -16,9 +16,9 @@ template <>
 struct Meta<RenameFileOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "RenameFileOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_overwrite", "overwrite", &RenameFileOptions::_overwrite},
-        core::Field{"_ignoreIfExists", "ignoreIfExists", &RenameFileOptions::_ignoreIfExists});
+    static constexpr core::FieldTable<core::Field<RenameFileOptions, std::optional<Bool>>, core::Field<RenameFileOptions, std::optional<Bool>>> fields{
+        {{"_overwrite", "overwrite", &RenameFileOptions::_overwrite}},
+        {{"_ignoreIfExists", "ignoreIfExists", &RenameFileOptions::_ignoreIfExists}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

@@ -16,8 +16,8 @@ template <>
 struct Meta<RenameFilesParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "RenameFilesParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_files", "files", &RenameFilesParams::_files});
+    static constexpr core::FieldTable<core::Field<RenameFilesParams, std::vector<FileRename>>> fields{
+        {{"_files", "files", &RenameFilesParams::_files}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

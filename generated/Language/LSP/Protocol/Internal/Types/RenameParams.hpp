@@ -21,11 +21,11 @@ template <>
 struct Meta<RenameParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "RenameParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_workDoneToken", "workDoneToken", &RenameParams::_workDoneToken},
-        core::Field{"_textDocument", "textDocument", &RenameParams::_textDocument},
-        core::Field{"_position", "position", &RenameParams::_position},
-        core::Field{"_newName", "newName", &RenameParams::_newName});
+    static constexpr core::FieldTable<core::Field<RenameParams, std::optional<ProgressToken>>, core::Field<RenameParams, TextDocumentIdentifier>, core::Field<RenameParams, Position>, core::Field<RenameParams, Text>> fields{
+        {{"_workDoneToken", "workDoneToken", &RenameParams::_workDoneToken}},
+        {{"_textDocument", "textDocument", &RenameParams::_textDocument}},
+        {{"_position", "position", &RenameParams::_position}},
+        {{"_newName", "newName", &RenameParams::_newName}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{3, 2, 1, 0};
 };

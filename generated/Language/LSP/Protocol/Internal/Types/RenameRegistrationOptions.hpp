@@ -18,10 +18,10 @@ template <>
 struct Meta<RenameRegistrationOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "RenameRegistrationOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_documentSelector", "documentSelector", &RenameRegistrationOptions::_documentSelector},
-        core::Field{"_workDoneProgress", "workDoneProgress", &RenameRegistrationOptions::_workDoneProgress},
-        core::Field{"_prepareProvider", "prepareProvider", &RenameRegistrationOptions::_prepareProvider});
+    static constexpr core::FieldTable<core::Field<RenameRegistrationOptions, Or<DocumentSelector, Null>>, core::Field<RenameRegistrationOptions, std::optional<Bool>>, core::Field<RenameRegistrationOptions, std::optional<Bool>>> fields{
+        {{"_documentSelector", "documentSelector", &RenameRegistrationOptions::_documentSelector}},
+        {{"_workDoneProgress", "workDoneProgress", &RenameRegistrationOptions::_workDoneProgress}},
+        {{"_prepareProvider", "prepareProvider", &RenameRegistrationOptions::_prepareProvider}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{0, 2, 1};
 };

@@ -17,9 +17,9 @@ template <>
 struct Meta<ResourceOperation> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ResourceOperation";
-    static constexpr auto fields = core::fields(
-        core::Field{"_kind", "kind", &ResourceOperation::_kind},
-        core::Field{"_annotationId", "annotationId", &ResourceOperation::_annotationId});
+    static constexpr core::FieldTable<core::Field<ResourceOperation, Text>, core::Field<ResourceOperation, std::optional<ChangeAnnotationIdentifier>>> fields{
+        {{"_kind", "kind", &ResourceOperation::_kind}},
+        {{"_annotationId", "annotationId", &ResourceOperation::_annotationId}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

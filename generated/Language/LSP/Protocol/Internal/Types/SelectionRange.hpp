@@ -18,9 +18,9 @@ template <>
 struct Meta<SelectionRange> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "SelectionRange";
-    static constexpr auto fields = core::fields(
-        core::Field{"_range", "range", &SelectionRange::_range},
-        core::Field{"_parent", "parent", &SelectionRange::_parent});
+    static constexpr core::FieldTable<core::Field<SelectionRange, Range>, core::Field<SelectionRange, std::optional<Indirect<SelectionRange>>>> fields{
+        {{"_range", "range", &SelectionRange::_range}},
+        {{"_parent", "parent", &SelectionRange::_parent}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

@@ -16,9 +16,9 @@ template <>
 struct Meta<SemanticTokens> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "SemanticTokens";
-    static constexpr auto fields = core::fields(
-        core::Field{"_resultId", "resultId", &SemanticTokens::_resultId},
-        core::Field{"_data_", "data", &SemanticTokens::_data_});
+    static constexpr core::FieldTable<core::Field<SemanticTokens, std::optional<Text>>, core::Field<SemanticTokens, std::vector<UInt>>> fields{
+        {{"_resultId", "resultId", &SemanticTokens::_resultId}},
+        {{"_data_", "data", &SemanticTokens::_data_}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

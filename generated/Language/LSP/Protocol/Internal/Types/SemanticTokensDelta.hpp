@@ -17,9 +17,9 @@ template <>
 struct Meta<SemanticTokensDelta> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "SemanticTokensDelta";
-    static constexpr auto fields = core::fields(
-        core::Field{"_resultId", "resultId", &SemanticTokensDelta::_resultId},
-        core::Field{"_edits", "edits", &SemanticTokensDelta::_edits});
+    static constexpr core::FieldTable<core::Field<SemanticTokensDelta, std::optional<Text>>, core::Field<SemanticTokensDelta, std::vector<SemanticTokensEdit>>> fields{
+        {{"_resultId", "resultId", &SemanticTokensDelta::_resultId}},
+        {{"_edits", "edits", &SemanticTokensDelta::_edits}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

@@ -20,11 +20,11 @@ template <>
 struct Meta<SemanticTokensDeltaParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "SemanticTokensDeltaParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_workDoneToken", "workDoneToken", &SemanticTokensDeltaParams::_workDoneToken},
-        core::Field{"_partialResultToken", "partialResultToken", &SemanticTokensDeltaParams::_partialResultToken},
-        core::Field{"_textDocument", "textDocument", &SemanticTokensDeltaParams::_textDocument},
-        core::Field{"_previousResultId", "previousResultId", &SemanticTokensDeltaParams::_previousResultId});
+    static constexpr core::FieldTable<core::Field<SemanticTokensDeltaParams, std::optional<ProgressToken>>, core::Field<SemanticTokensDeltaParams, std::optional<ProgressToken>>, core::Field<SemanticTokensDeltaParams, TextDocumentIdentifier>, core::Field<SemanticTokensDeltaParams, Text>> fields{
+        {{"_workDoneToken", "workDoneToken", &SemanticTokensDeltaParams::_workDoneToken}},
+        {{"_partialResultToken", "partialResultToken", &SemanticTokensDeltaParams::_partialResultToken}},
+        {{"_textDocument", "textDocument", &SemanticTokensDeltaParams::_textDocument}},
+        {{"_previousResultId", "previousResultId", &SemanticTokensDeltaParams::_previousResultId}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{1, 3, 2, 0};
 };

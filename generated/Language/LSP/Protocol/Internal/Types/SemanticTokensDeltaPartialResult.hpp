@@ -16,8 +16,8 @@ template <>
 struct Meta<SemanticTokensDeltaPartialResult> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "SemanticTokensDeltaPartialResult";
-    static constexpr auto fields = core::fields(
-        core::Field{"_edits", "edits", &SemanticTokensDeltaPartialResult::_edits});
+    static constexpr core::FieldTable<core::Field<SemanticTokensDeltaPartialResult, std::vector<SemanticTokensEdit>>> fields{
+        {{"_edits", "edits", &SemanticTokensDeltaPartialResult::_edits}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

@@ -17,10 +17,10 @@ template <>
 struct Meta<SemanticTokensEdit> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "SemanticTokensEdit";
-    static constexpr auto fields = core::fields(
-        core::Field{"_start", "start", &SemanticTokensEdit::_start},
-        core::Field{"_deleteCount", "deleteCount", &SemanticTokensEdit::_deleteCount},
-        core::Field{"_data_", "data", &SemanticTokensEdit::_data_});
+    static constexpr core::FieldTable<core::Field<SemanticTokensEdit, UInt>, core::Field<SemanticTokensEdit, UInt>, core::Field<SemanticTokensEdit, std::optional<std::vector<UInt>>>> fields{
+        {{"_start", "start", &SemanticTokensEdit::_start}},
+        {{"_deleteCount", "deleteCount", &SemanticTokensEdit::_deleteCount}},
+        {{"_data_", "data", &SemanticTokensEdit::_data_}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{2, 1, 0};
 };

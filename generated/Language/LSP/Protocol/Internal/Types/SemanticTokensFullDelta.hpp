@@ -15,8 +15,8 @@ template <>
 struct Meta<SemanticTokensFullDelta> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "SemanticTokensFullDelta";
-    static constexpr auto fields = core::fields(
-        core::Field{"_delta", "delta", &SemanticTokensFullDelta::_delta});
+    static constexpr core::FieldTable<core::Field<SemanticTokensFullDelta, std::optional<Bool>>> fields{
+        {{"_delta", "delta", &SemanticTokensFullDelta::_delta}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

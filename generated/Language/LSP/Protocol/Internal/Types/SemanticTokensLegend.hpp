@@ -16,9 +16,9 @@ template <>
 struct Meta<SemanticTokensLegend> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "SemanticTokensLegend";
-    static constexpr auto fields = core::fields(
-        core::Field{"_tokenTypes", "tokenTypes", &SemanticTokensLegend::_tokenTypes},
-        core::Field{"_tokenModifiers", "tokenModifiers", &SemanticTokensLegend::_tokenModifiers});
+    static constexpr core::FieldTable<core::Field<SemanticTokensLegend, std::vector<Text>>, core::Field<SemanticTokensLegend, std::vector<Text>>> fields{
+        {{"_tokenTypes", "tokenTypes", &SemanticTokensLegend::_tokenTypes}},
+        {{"_tokenModifiers", "tokenModifiers", &SemanticTokensLegend::_tokenModifiers}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

@@ -15,8 +15,8 @@ template <>
 struct Meta<SemanticTokensPartialResult> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "SemanticTokensPartialResult";
-    static constexpr auto fields = core::fields(
-        core::Field{"_data_", "data", &SemanticTokensPartialResult::_data_});
+    static constexpr core::FieldTable<core::Field<SemanticTokensPartialResult, std::vector<UInt>>> fields{
+        {{"_data_", "data", &SemanticTokensPartialResult::_data_}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

@@ -21,11 +21,11 @@ template <>
 struct Meta<SemanticTokensRangeParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "SemanticTokensRangeParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_workDoneToken", "workDoneToken", &SemanticTokensRangeParams::_workDoneToken},
-        core::Field{"_partialResultToken", "partialResultToken", &SemanticTokensRangeParams::_partialResultToken},
-        core::Field{"_textDocument", "textDocument", &SemanticTokensRangeParams::_textDocument},
-        core::Field{"_range", "range", &SemanticTokensRangeParams::_range});
+    static constexpr core::FieldTable<core::Field<SemanticTokensRangeParams, std::optional<ProgressToken>>, core::Field<SemanticTokensRangeParams, std::optional<ProgressToken>>, core::Field<SemanticTokensRangeParams, TextDocumentIdentifier>, core::Field<SemanticTokensRangeParams, Range>> fields{
+        {{"_workDoneToken", "workDoneToken", &SemanticTokensRangeParams::_workDoneToken}},
+        {{"_partialResultToken", "partialResultToken", &SemanticTokensRangeParams::_partialResultToken}},
+        {{"_textDocument", "textDocument", &SemanticTokensRangeParams::_textDocument}},
+        {{"_range", "range", &SemanticTokensRangeParams::_range}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{1, 3, 2, 0};
 };

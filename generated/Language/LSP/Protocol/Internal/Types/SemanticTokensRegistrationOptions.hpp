@@ -23,13 +23,13 @@ template <>
 struct Meta<SemanticTokensRegistrationOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "SemanticTokensRegistrationOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_documentSelector", "documentSelector", &SemanticTokensRegistrationOptions::_documentSelector},
-        core::Field{"_workDoneProgress", "workDoneProgress", &SemanticTokensRegistrationOptions::_workDoneProgress},
-        core::Field{"_legend", "legend", &SemanticTokensRegistrationOptions::_legend},
-        core::Field{"_range", "range", &SemanticTokensRegistrationOptions::_range},
-        core::Field{"_full", "full", &SemanticTokensRegistrationOptions::_full},
-        core::Field{"_id", "id", &SemanticTokensRegistrationOptions::_id});
+    static constexpr core::FieldTable<core::Field<SemanticTokensRegistrationOptions, Or<DocumentSelector, Null>>, core::Field<SemanticTokensRegistrationOptions, std::optional<Bool>>, core::Field<SemanticTokensRegistrationOptions, SemanticTokensLegend>, core::Field<SemanticTokensRegistrationOptions, std::optional<Or<Bool, Empty>>>, core::Field<SemanticTokensRegistrationOptions, std::optional<Or<Bool, SemanticTokensFullDelta>>>, core::Field<SemanticTokensRegistrationOptions, std::optional<Text>>> fields{
+        {{"_documentSelector", "documentSelector", &SemanticTokensRegistrationOptions::_documentSelector}},
+        {{"_workDoneProgress", "workDoneProgress", &SemanticTokensRegistrationOptions::_workDoneProgress}},
+        {{"_legend", "legend", &SemanticTokensRegistrationOptions::_legend}},
+        {{"_range", "range", &SemanticTokensRegistrationOptions::_range}},
+        {{"_full", "full", &SemanticTokensRegistrationOptions::_full}},
+        {{"_id", "id", &SemanticTokensRegistrationOptions::_id}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 6> keyOrder{0, 4, 5, 2, 3, 1};
 };

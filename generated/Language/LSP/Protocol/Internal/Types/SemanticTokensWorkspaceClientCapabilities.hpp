@@ -15,8 +15,8 @@ template <>
 struct Meta<SemanticTokensWorkspaceClientCapabilities> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "SemanticTokensWorkspaceClientCapabilities";
-    static constexpr auto fields = core::fields(
-        core::Field{"_refreshSupport", "refreshSupport", &SemanticTokensWorkspaceClientCapabilities::_refreshSupport});
+    static constexpr core::FieldTable<core::Field<SemanticTokensWorkspaceClientCapabilities, std::optional<Bool>>> fields{
+        {{"_refreshSupport", "refreshSupport", &SemanticTokensWorkspaceClientCapabilities::_refreshSupport}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

@@ -15,8 +15,8 @@ template <>
 struct Meta<ServerCompletionItemOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ServerCompletionItemOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_labelDetailsSupport", "labelDetailsSupport", &ServerCompletionItemOptions::_labelDetailsSupport});
+    static constexpr core::FieldTable<core::Field<ServerCompletionItemOptions, std::optional<Bool>>> fields{
+        {{"_labelDetailsSupport", "labelDetailsSupport", &ServerCompletionItemOptions::_labelDetailsSupport}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

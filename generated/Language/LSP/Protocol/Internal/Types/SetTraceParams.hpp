@@ -16,8 +16,8 @@ template <>
 struct Meta<SetTraceParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "SetTraceParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_value", "value", &SetTraceParams::_value});
+    static constexpr core::FieldTable<core::Field<SetTraceParams, TraceValue>> fields{
+        {{"_value", "value", &SetTraceParams::_value}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

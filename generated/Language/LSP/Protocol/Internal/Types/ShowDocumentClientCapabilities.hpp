@@ -15,8 +15,8 @@ template <>
 struct Meta<ShowDocumentClientCapabilities> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ShowDocumentClientCapabilities";
-    static constexpr auto fields = core::fields(
-        core::Field{"_support", "support", &ShowDocumentClientCapabilities::_support});
+    static constexpr core::FieldTable<core::Field<ShowDocumentClientCapabilities, Bool>> fields{
+        {{"_support", "support", &ShowDocumentClientCapabilities::_support}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

@@ -19,11 +19,11 @@ template <>
 struct Meta<ShowDocumentParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ShowDocumentParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_uri", "uri", &ShowDocumentParams::_uri},
-        core::Field{"_external", "external", &ShowDocumentParams::_external},
-        core::Field{"_takeFocus", "takeFocus", &ShowDocumentParams::_takeFocus},
-        core::Field{"_selection", "selection", &ShowDocumentParams::_selection});
+    static constexpr core::FieldTable<core::Field<ShowDocumentParams, Uri>, core::Field<ShowDocumentParams, std::optional<Bool>>, core::Field<ShowDocumentParams, std::optional<Bool>>, core::Field<ShowDocumentParams, std::optional<Range>>> fields{
+        {{"_uri", "uri", &ShowDocumentParams::_uri}},
+        {{"_external", "external", &ShowDocumentParams::_external}},
+        {{"_takeFocus", "takeFocus", &ShowDocumentParams::_takeFocus}},
+        {{"_selection", "selection", &ShowDocumentParams::_selection}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{1, 3, 2, 0};
 };

@@ -16,8 +16,8 @@ template <>
 struct Meta<ShowMessageRequestClientCapabilities> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ShowMessageRequestClientCapabilities";
-    static constexpr auto fields = core::fields(
-        core::Field{"_messageActionItem", "messageActionItem", &ShowMessageRequestClientCapabilities::_messageActionItem});
+    static constexpr core::FieldTable<core::Field<ShowMessageRequestClientCapabilities, std::optional<ClientShowMessageActionItemOptions>>> fields{
+        {{"_messageActionItem", "messageActionItem", &ShowMessageRequestClientCapabilities::_messageActionItem}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

@@ -19,10 +19,10 @@ template <>
 struct Meta<ShowMessageRequestParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "ShowMessageRequestParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_type_", "type", &ShowMessageRequestParams::_type_},
-        core::Field{"_message", "message", &ShowMessageRequestParams::_message},
-        core::Field{"_actions", "actions", &ShowMessageRequestParams::_actions});
+    static constexpr core::FieldTable<core::Field<ShowMessageRequestParams, MessageType>, core::Field<ShowMessageRequestParams, Text>, core::Field<ShowMessageRequestParams, std::optional<std::vector<MessageActionItem>>>> fields{
+        {{"_type_", "type", &ShowMessageRequestParams::_type_}},
+        {{"_message", "message", &ShowMessageRequestParams::_message}},
+        {{"_actions", "actions", &ShowMessageRequestParams::_actions}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{2, 1, 0};
 };

@@ -18,10 +18,10 @@ template <>
 struct Meta<SignatureHelp> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "SignatureHelp";
-    static constexpr auto fields = core::fields(
-        core::Field{"_signatures", "signatures", &SignatureHelp::_signatures},
-        core::Field{"_activeSignature", "activeSignature", &SignatureHelp::_activeSignature},
-        core::Field{"_activeParameter", "activeParameter", &SignatureHelp::_activeParameter});
+    static constexpr core::FieldTable<core::Field<SignatureHelp, std::vector<SignatureInformation>>, core::Field<SignatureHelp, std::optional<UInt>>, core::Field<SignatureHelp, std::optional<Or<UInt, Null>>>> fields{
+        {{"_signatures", "signatures", &SignatureHelp::_signatures}},
+        {{"_activeSignature", "activeSignature", &SignatureHelp::_activeSignature}},
+        {{"_activeParameter", "activeParameter", &SignatureHelp::_activeParameter}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{2, 1, 0};
 };

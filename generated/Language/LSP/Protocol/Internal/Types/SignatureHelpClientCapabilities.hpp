@@ -18,10 +18,10 @@ template <>
 struct Meta<SignatureHelpClientCapabilities> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "SignatureHelpClientCapabilities";
-    static constexpr auto fields = core::fields(
-        core::Field{"_dynamicRegistration", "dynamicRegistration", &SignatureHelpClientCapabilities::_dynamicRegistration},
-        core::Field{"_signatureInformation", "signatureInformation", &SignatureHelpClientCapabilities::_signatureInformation},
-        core::Field{"_contextSupport", "contextSupport", &SignatureHelpClientCapabilities::_contextSupport});
+    static constexpr core::FieldTable<core::Field<SignatureHelpClientCapabilities, std::optional<Bool>>, core::Field<SignatureHelpClientCapabilities, std::optional<ClientSignatureInformationOptions>>, core::Field<SignatureHelpClientCapabilities, std::optional<Bool>>> fields{
+        {{"_dynamicRegistration", "dynamicRegistration", &SignatureHelpClientCapabilities::_dynamicRegistration}},
+        {{"_signatureInformation", "signatureInformation", &SignatureHelpClientCapabilities::_signatureInformation}},
+        {{"_contextSupport", "contextSupport", &SignatureHelpClientCapabilities::_contextSupport}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{2, 0, 1};
 };

@@ -20,11 +20,11 @@ template <>
 struct Meta<SignatureHelpContext> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "SignatureHelpContext";
-    static constexpr auto fields = core::fields(
-        core::Field{"_triggerKind", "triggerKind", &SignatureHelpContext::_triggerKind},
-        core::Field{"_triggerCharacter", "triggerCharacter", &SignatureHelpContext::_triggerCharacter},
-        core::Field{"_isRetrigger", "isRetrigger", &SignatureHelpContext::_isRetrigger},
-        core::Field{"_activeSignatureHelp", "activeSignatureHelp", &SignatureHelpContext::_activeSignatureHelp});
+    static constexpr core::FieldTable<core::Field<SignatureHelpContext, SignatureHelpTriggerKind>, core::Field<SignatureHelpContext, std::optional<Text>>, core::Field<SignatureHelpContext, Bool>, core::Field<SignatureHelpContext, std::optional<SignatureHelp>>> fields{
+        {{"_triggerKind", "triggerKind", &SignatureHelpContext::_triggerKind}},
+        {{"_triggerCharacter", "triggerCharacter", &SignatureHelpContext::_triggerCharacter}},
+        {{"_isRetrigger", "isRetrigger", &SignatureHelpContext::_isRetrigger}},
+        {{"_activeSignatureHelp", "activeSignatureHelp", &SignatureHelpContext::_activeSignatureHelp}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{3, 2, 1, 0};
 };

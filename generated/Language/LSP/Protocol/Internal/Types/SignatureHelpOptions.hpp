@@ -17,10 +17,10 @@ template <>
 struct Meta<SignatureHelpOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "SignatureHelpOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_workDoneProgress", "workDoneProgress", &SignatureHelpOptions::_workDoneProgress},
-        core::Field{"_triggerCharacters", "triggerCharacters", &SignatureHelpOptions::_triggerCharacters},
-        core::Field{"_retriggerCharacters", "retriggerCharacters", &SignatureHelpOptions::_retriggerCharacters});
+    static constexpr core::FieldTable<core::Field<SignatureHelpOptions, std::optional<Bool>>, core::Field<SignatureHelpOptions, std::optional<std::vector<Text>>>, core::Field<SignatureHelpOptions, std::optional<std::vector<Text>>>> fields{
+        {{"_workDoneProgress", "workDoneProgress", &SignatureHelpOptions::_workDoneProgress}},
+        {{"_triggerCharacters", "triggerCharacters", &SignatureHelpOptions::_triggerCharacters}},
+        {{"_retriggerCharacters", "retriggerCharacters", &SignatureHelpOptions::_retriggerCharacters}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{2, 1, 0};
 };

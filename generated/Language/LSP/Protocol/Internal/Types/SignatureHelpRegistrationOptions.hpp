@@ -19,11 +19,11 @@ template <>
 struct Meta<SignatureHelpRegistrationOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "SignatureHelpRegistrationOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_documentSelector", "documentSelector", &SignatureHelpRegistrationOptions::_documentSelector},
-        core::Field{"_workDoneProgress", "workDoneProgress", &SignatureHelpRegistrationOptions::_workDoneProgress},
-        core::Field{"_triggerCharacters", "triggerCharacters", &SignatureHelpRegistrationOptions::_triggerCharacters},
-        core::Field{"_retriggerCharacters", "retriggerCharacters", &SignatureHelpRegistrationOptions::_retriggerCharacters});
+    static constexpr core::FieldTable<core::Field<SignatureHelpRegistrationOptions, Or<DocumentSelector, Null>>, core::Field<SignatureHelpRegistrationOptions, std::optional<Bool>>, core::Field<SignatureHelpRegistrationOptions, std::optional<std::vector<Text>>>, core::Field<SignatureHelpRegistrationOptions, std::optional<std::vector<Text>>>> fields{
+        {{"_documentSelector", "documentSelector", &SignatureHelpRegistrationOptions::_documentSelector}},
+        {{"_workDoneProgress", "workDoneProgress", &SignatureHelpRegistrationOptions::_workDoneProgress}},
+        {{"_triggerCharacters", "triggerCharacters", &SignatureHelpRegistrationOptions::_triggerCharacters}},
+        {{"_retriggerCharacters", "retriggerCharacters", &SignatureHelpRegistrationOptions::_retriggerCharacters}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{0, 3, 2, 1};
 };

@@ -20,11 +20,11 @@ template <>
 struct Meta<SignatureInformation> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "SignatureInformation";
-    static constexpr auto fields = core::fields(
-        core::Field{"_label", "label", &SignatureInformation::_label},
-        core::Field{"_documentation", "documentation", &SignatureInformation::_documentation},
-        core::Field{"_parameters", "parameters", &SignatureInformation::_parameters},
-        core::Field{"_activeParameter", "activeParameter", &SignatureInformation::_activeParameter});
+    static constexpr core::FieldTable<core::Field<SignatureInformation, Text>, core::Field<SignatureInformation, std::optional<Or<Text, MarkupContent>>>, core::Field<SignatureInformation, std::optional<std::vector<ParameterInformation>>>, core::Field<SignatureInformation, std::optional<Or<UInt, Null>>>> fields{
+        {{"_label", "label", &SignatureInformation::_label}},
+        {{"_documentation", "documentation", &SignatureInformation::_documentation}},
+        {{"_parameters", "parameters", &SignatureInformation::_parameters}},
+        {{"_activeParameter", "activeParameter", &SignatureInformation::_activeParameter}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{3, 1, 0, 2};
 };

@@ -16,9 +16,9 @@ template <>
 struct Meta<StaleRequestSupportOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "StaleRequestSupportOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_cancel", "cancel", &StaleRequestSupportOptions::_cancel},
-        core::Field{"_retryOnContentModified", "retryOnContentModified", &StaleRequestSupportOptions::_retryOnContentModified});
+    static constexpr core::FieldTable<core::Field<StaleRequestSupportOptions, Bool>, core::Field<StaleRequestSupportOptions, std::vector<Text>>> fields{
+        {{"_cancel", "cancel", &StaleRequestSupportOptions::_cancel}},
+        {{"_retryOnContentModified", "retryOnContentModified", &StaleRequestSupportOptions::_retryOnContentModified}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

@@ -15,8 +15,8 @@ template <>
 struct Meta<StaticRegistrationOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "StaticRegistrationOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_id", "id", &StaticRegistrationOptions::_id});
+    static constexpr core::FieldTable<core::Field<StaticRegistrationOptions, std::optional<Text>>> fields{
+        {{"_id", "id", &StaticRegistrationOptions::_id}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

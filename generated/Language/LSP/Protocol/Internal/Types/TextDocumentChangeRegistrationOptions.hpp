@@ -18,9 +18,9 @@ template <>
 struct Meta<TextDocumentChangeRegistrationOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "TextDocumentChangeRegistrationOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_documentSelector", "documentSelector", &TextDocumentChangeRegistrationOptions::_documentSelector},
-        core::Field{"_syncKind", "syncKind", &TextDocumentChangeRegistrationOptions::_syncKind});
+    static constexpr core::FieldTable<core::Field<TextDocumentChangeRegistrationOptions, Or<DocumentSelector, Null>>, core::Field<TextDocumentChangeRegistrationOptions, TextDocumentSyncKind>> fields{
+        {{"_documentSelector", "documentSelector", &TextDocumentChangeRegistrationOptions::_documentSelector}},
+        {{"_syncKind", "syncKind", &TextDocumentChangeRegistrationOptions::_syncKind}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

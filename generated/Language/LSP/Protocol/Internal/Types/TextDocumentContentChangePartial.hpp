@@ -18,10 +18,10 @@ template <>
 struct Meta<TextDocumentContentChangePartial> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "TextDocumentContentChangePartial";
-    static constexpr auto fields = core::fields(
-        core::Field{"_range", "range", &TextDocumentContentChangePartial::_range},
-        core::Field{"_rangeLength", "rangeLength", &TextDocumentContentChangePartial::_rangeLength},
-        core::Field{"_text", "text", &TextDocumentContentChangePartial::_text});
+    static constexpr core::FieldTable<core::Field<TextDocumentContentChangePartial, Range>, core::Field<TextDocumentContentChangePartial, std::optional<UInt>>, core::Field<TextDocumentContentChangePartial, Text>> fields{
+        {{"_range", "range", &TextDocumentContentChangePartial::_range}},
+        {{"_rangeLength", "rangeLength", &TextDocumentContentChangePartial::_rangeLength}},
+        {{"_text", "text", &TextDocumentContentChangePartial::_text}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{0, 1, 2};
 };

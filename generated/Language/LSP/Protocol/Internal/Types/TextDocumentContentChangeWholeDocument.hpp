@@ -15,8 +15,8 @@ template <>
 struct Meta<TextDocumentContentChangeWholeDocument> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "TextDocumentContentChangeWholeDocument";
-    static constexpr auto fields = core::fields(
-        core::Field{"_text", "text", &TextDocumentContentChangeWholeDocument::_text});
+    static constexpr core::FieldTable<core::Field<TextDocumentContentChangeWholeDocument, Text>> fields{
+        {{"_text", "text", &TextDocumentContentChangeWholeDocument::_text}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

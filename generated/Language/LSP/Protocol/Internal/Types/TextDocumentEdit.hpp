@@ -19,9 +19,9 @@ template <>
 struct Meta<TextDocumentEdit> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "TextDocumentEdit";
-    static constexpr auto fields = core::fields(
-        core::Field{"_textDocument", "textDocument", &TextDocumentEdit::_textDocument},
-        core::Field{"_edits", "edits", &TextDocumentEdit::_edits});
+    static constexpr core::FieldTable<core::Field<TextDocumentEdit, OptionalVersionedTextDocumentIdentifier>, core::Field<TextDocumentEdit, std::vector<Or<TextEdit, AnnotatedTextEdit>>>> fields{
+        {{"_textDocument", "textDocument", &TextDocumentEdit::_textDocument}},
+        {{"_edits", "edits", &TextDocumentEdit::_edits}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

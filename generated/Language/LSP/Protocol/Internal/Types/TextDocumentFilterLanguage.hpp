@@ -17,10 +17,10 @@ template <>
 struct Meta<TextDocumentFilterLanguage> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "TextDocumentFilterLanguage";
-    static constexpr auto fields = core::fields(
-        core::Field{"_language", "language", &TextDocumentFilterLanguage::_language},
-        core::Field{"_scheme", "scheme", &TextDocumentFilterLanguage::_scheme},
-        core::Field{"_pattern", "pattern", &TextDocumentFilterLanguage::_pattern});
+    static constexpr core::FieldTable<core::Field<TextDocumentFilterLanguage, Text>, core::Field<TextDocumentFilterLanguage, std::optional<Text>>, core::Field<TextDocumentFilterLanguage, std::optional<Text>>> fields{
+        {{"_language", "language", &TextDocumentFilterLanguage::_language}},
+        {{"_scheme", "scheme", &TextDocumentFilterLanguage::_scheme}},
+        {{"_pattern", "pattern", &TextDocumentFilterLanguage::_pattern}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{0, 2, 1};
 };

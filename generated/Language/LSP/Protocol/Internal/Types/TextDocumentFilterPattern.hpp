@@ -17,10 +17,10 @@ template <>
 struct Meta<TextDocumentFilterPattern> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "TextDocumentFilterPattern";
-    static constexpr auto fields = core::fields(
-        core::Field{"_language", "language", &TextDocumentFilterPattern::_language},
-        core::Field{"_scheme", "scheme", &TextDocumentFilterPattern::_scheme},
-        core::Field{"_pattern", "pattern", &TextDocumentFilterPattern::_pattern});
+    static constexpr core::FieldTable<core::Field<TextDocumentFilterPattern, std::optional<Text>>, core::Field<TextDocumentFilterPattern, std::optional<Text>>, core::Field<TextDocumentFilterPattern, Text>> fields{
+        {{"_language", "language", &TextDocumentFilterPattern::_language}},
+        {{"_scheme", "scheme", &TextDocumentFilterPattern::_scheme}},
+        {{"_pattern", "pattern", &TextDocumentFilterPattern::_pattern}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{0, 2, 1};
 };

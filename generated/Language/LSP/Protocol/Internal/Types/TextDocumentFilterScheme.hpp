@@ -17,10 +17,10 @@ template <>
 struct Meta<TextDocumentFilterScheme> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "TextDocumentFilterScheme";
-    static constexpr auto fields = core::fields(
-        core::Field{"_language", "language", &TextDocumentFilterScheme::_language},
-        core::Field{"_scheme", "scheme", &TextDocumentFilterScheme::_scheme},
-        core::Field{"_pattern", "pattern", &TextDocumentFilterScheme::_pattern});
+    static constexpr core::FieldTable<core::Field<TextDocumentFilterScheme, std::optional<Text>>, core::Field<TextDocumentFilterScheme, Text>, core::Field<TextDocumentFilterScheme, std::optional<Text>>> fields{
+        {{"_language", "language", &TextDocumentFilterScheme::_language}},
+        {{"_scheme", "scheme", &TextDocumentFilterScheme::_scheme}},
+        {{"_pattern", "pattern", &TextDocumentFilterScheme::_pattern}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{0, 2, 1};
 };

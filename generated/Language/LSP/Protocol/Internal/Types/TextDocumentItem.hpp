@@ -19,11 +19,11 @@ template <>
 struct Meta<TextDocumentItem> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "TextDocumentItem";
-    static constexpr auto fields = core::fields(
-        core::Field{"_uri", "uri", &TextDocumentItem::_uri},
-        core::Field{"_languageId", "languageId", &TextDocumentItem::_languageId},
-        core::Field{"_version", "version", &TextDocumentItem::_version},
-        core::Field{"_text", "text", &TextDocumentItem::_text});
+    static constexpr core::FieldTable<core::Field<TextDocumentItem, Uri>, core::Field<TextDocumentItem, LanguageKind>, core::Field<TextDocumentItem, Int32>, core::Field<TextDocumentItem, Text>> fields{
+        {{"_uri", "uri", &TextDocumentItem::_uri}},
+        {{"_languageId", "languageId", &TextDocumentItem::_languageId}},
+        {{"_version", "version", &TextDocumentItem::_version}},
+        {{"_text", "text", &TextDocumentItem::_text}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{1, 3, 0, 2};
 };

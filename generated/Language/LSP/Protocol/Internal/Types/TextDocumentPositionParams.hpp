@@ -18,9 +18,9 @@ template <>
 struct Meta<TextDocumentPositionParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "TextDocumentPositionParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_textDocument", "textDocument", &TextDocumentPositionParams::_textDocument},
-        core::Field{"_position", "position", &TextDocumentPositionParams::_position});
+    static constexpr core::FieldTable<core::Field<TextDocumentPositionParams, TextDocumentIdentifier>, core::Field<TextDocumentPositionParams, Position>> fields{
+        {{"_textDocument", "textDocument", &TextDocumentPositionParams::_textDocument}},
+        {{"_position", "position", &TextDocumentPositionParams::_position}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

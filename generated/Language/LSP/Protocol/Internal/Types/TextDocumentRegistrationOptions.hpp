@@ -16,8 +16,8 @@ template <>
 struct Meta<TextDocumentRegistrationOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "TextDocumentRegistrationOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_documentSelector", "documentSelector", &TextDocumentRegistrationOptions::_documentSelector});
+    static constexpr core::FieldTable<core::Field<TextDocumentRegistrationOptions, Or<DocumentSelector, Null>>> fields{
+        {{"_documentSelector", "documentSelector", &TextDocumentRegistrationOptions::_documentSelector}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

@@ -18,11 +18,11 @@ template <>
 struct Meta<TextDocumentSyncClientCapabilities> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "TextDocumentSyncClientCapabilities";
-    static constexpr auto fields = core::fields(
-        core::Field{"_dynamicRegistration", "dynamicRegistration", &TextDocumentSyncClientCapabilities::_dynamicRegistration},
-        core::Field{"_willSave", "willSave", &TextDocumentSyncClientCapabilities::_willSave},
-        core::Field{"_willSaveWaitUntil", "willSaveWaitUntil", &TextDocumentSyncClientCapabilities::_willSaveWaitUntil},
-        core::Field{"_didSave", "didSave", &TextDocumentSyncClientCapabilities::_didSave});
+    static constexpr core::FieldTable<core::Field<TextDocumentSyncClientCapabilities, std::optional<Bool>>, core::Field<TextDocumentSyncClientCapabilities, std::optional<Bool>>, core::Field<TextDocumentSyncClientCapabilities, std::optional<Bool>>, core::Field<TextDocumentSyncClientCapabilities, std::optional<Bool>>> fields{
+        {{"_dynamicRegistration", "dynamicRegistration", &TextDocumentSyncClientCapabilities::_dynamicRegistration}},
+        {{"_willSave", "willSave", &TextDocumentSyncClientCapabilities::_willSave}},
+        {{"_willSaveWaitUntil", "willSaveWaitUntil", &TextDocumentSyncClientCapabilities::_willSaveWaitUntil}},
+        {{"_didSave", "didSave", &TextDocumentSyncClientCapabilities::_didSave}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{3, 0, 1, 2};
 };

@@ -17,9 +17,9 @@ template <>
 struct Meta<TextEdit> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "TextEdit";
-    static constexpr auto fields = core::fields(
-        core::Field{"_range", "range", &TextEdit::_range},
-        core::Field{"_newText", "newText", &TextEdit::_newText});
+    static constexpr core::FieldTable<core::Field<TextEdit, Range>, core::Field<TextEdit, Text>> fields{
+        {{"_range", "range", &TextEdit::_range}},
+        {{"_newText", "newText", &TextEdit::_newText}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

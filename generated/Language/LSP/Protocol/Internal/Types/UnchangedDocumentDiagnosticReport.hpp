@@ -16,9 +16,9 @@ template <>
 struct Meta<UnchangedDocumentDiagnosticReport> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "UnchangedDocumentDiagnosticReport";
-    static constexpr auto fields = core::fields(
-        core::Field{"_kind", "kind", &UnchangedDocumentDiagnosticReport::_kind},
-        core::Field{"_resultId", "resultId", &UnchangedDocumentDiagnosticReport::_resultId});
+    static constexpr core::FieldTable<core::Field<UnchangedDocumentDiagnosticReport, Lit<"unchanged">>, core::Field<UnchangedDocumentDiagnosticReport, Text>> fields{
+        {{"_kind", "kind", &UnchangedDocumentDiagnosticReport::_kind}},
+        {{"_resultId", "resultId", &UnchangedDocumentDiagnosticReport::_resultId}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

@@ -16,9 +16,9 @@ template <>
 struct Meta<Unregistration> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "Unregistration";
-    static constexpr auto fields = core::fields(
-        core::Field{"_id", "id", &Unregistration::_id},
-        core::Field{"_method", "method", &Unregistration::_method});
+    static constexpr core::FieldTable<core::Field<Unregistration, Text>, core::Field<Unregistration, Text>> fields{
+        {{"_id", "id", &Unregistration::_id}},
+        {{"_method", "method", &Unregistration::_method}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

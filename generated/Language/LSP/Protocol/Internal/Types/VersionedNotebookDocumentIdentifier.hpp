@@ -16,9 +16,9 @@ template <>
 struct Meta<VersionedNotebookDocumentIdentifier> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "VersionedNotebookDocumentIdentifier";
-    static constexpr auto fields = core::fields(
-        core::Field{"_version", "version", &VersionedNotebookDocumentIdentifier::_version},
-        core::Field{"_uri", "uri", &VersionedNotebookDocumentIdentifier::_uri});
+    static constexpr core::FieldTable<core::Field<VersionedNotebookDocumentIdentifier, Int32>, core::Field<VersionedNotebookDocumentIdentifier, Uri>> fields{
+        {{"_version", "version", &VersionedNotebookDocumentIdentifier::_version}},
+        {{"_uri", "uri", &VersionedNotebookDocumentIdentifier::_uri}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

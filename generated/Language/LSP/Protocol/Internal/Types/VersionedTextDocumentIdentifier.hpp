@@ -16,9 +16,9 @@ template <>
 struct Meta<VersionedTextDocumentIdentifier> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "VersionedTextDocumentIdentifier";
-    static constexpr auto fields = core::fields(
-        core::Field{"_uri", "uri", &VersionedTextDocumentIdentifier::_uri},
-        core::Field{"_version", "version", &VersionedTextDocumentIdentifier::_version});
+    static constexpr core::FieldTable<core::Field<VersionedTextDocumentIdentifier, Uri>, core::Field<VersionedTextDocumentIdentifier, Int32>> fields{
+        {{"_uri", "uri", &VersionedTextDocumentIdentifier::_uri}},
+        {{"_version", "version", &VersionedTextDocumentIdentifier::_version}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

@@ -18,9 +18,9 @@ template <>
 struct Meta<WillSaveTextDocumentParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "WillSaveTextDocumentParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_textDocument", "textDocument", &WillSaveTextDocumentParams::_textDocument},
-        core::Field{"_reason", "reason", &WillSaveTextDocumentParams::_reason});
+    static constexpr core::FieldTable<core::Field<WillSaveTextDocumentParams, TextDocumentIdentifier>, core::Field<WillSaveTextDocumentParams, TextDocumentSaveReason>> fields{
+        {{"_textDocument", "textDocument", &WillSaveTextDocumentParams::_textDocument}},
+        {{"_reason", "reason", &WillSaveTextDocumentParams::_reason}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

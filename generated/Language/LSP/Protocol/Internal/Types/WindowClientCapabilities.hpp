@@ -19,10 +19,10 @@ template <>
 struct Meta<WindowClientCapabilities> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "WindowClientCapabilities";
-    static constexpr auto fields = core::fields(
-        core::Field{"_workDoneProgress", "workDoneProgress", &WindowClientCapabilities::_workDoneProgress},
-        core::Field{"_showMessage", "showMessage", &WindowClientCapabilities::_showMessage},
-        core::Field{"_showDocument", "showDocument", &WindowClientCapabilities::_showDocument});
+    static constexpr core::FieldTable<core::Field<WindowClientCapabilities, std::optional<Bool>>, core::Field<WindowClientCapabilities, std::optional<ShowMessageRequestClientCapabilities>>, core::Field<WindowClientCapabilities, std::optional<ShowDocumentClientCapabilities>>> fields{
+        {{"_workDoneProgress", "workDoneProgress", &WindowClientCapabilities::_workDoneProgress}},
+        {{"_showMessage", "showMessage", &WindowClientCapabilities::_showMessage}},
+        {{"_showDocument", "showDocument", &WindowClientCapabilities::_showDocument}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{2, 1, 0};
 };

@@ -19,12 +19,12 @@ template <>
 struct Meta<WorkDoneProgressBegin> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "WorkDoneProgressBegin";
-    static constexpr auto fields = core::fields(
-        core::Field{"_kind", "kind", &WorkDoneProgressBegin::_kind},
-        core::Field{"_title", "title", &WorkDoneProgressBegin::_title},
-        core::Field{"_cancellable", "cancellable", &WorkDoneProgressBegin::_cancellable},
-        core::Field{"_message", "message", &WorkDoneProgressBegin::_message},
-        core::Field{"_percentage", "percentage", &WorkDoneProgressBegin::_percentage});
+    static constexpr core::FieldTable<core::Field<WorkDoneProgressBegin, Lit<"begin">>, core::Field<WorkDoneProgressBegin, Text>, core::Field<WorkDoneProgressBegin, std::optional<Bool>>, core::Field<WorkDoneProgressBegin, std::optional<Text>>, core::Field<WorkDoneProgressBegin, std::optional<UInt>>> fields{
+        {{"_kind", "kind", &WorkDoneProgressBegin::_kind}},
+        {{"_title", "title", &WorkDoneProgressBegin::_title}},
+        {{"_cancellable", "cancellable", &WorkDoneProgressBegin::_cancellable}},
+        {{"_message", "message", &WorkDoneProgressBegin::_message}},
+        {{"_percentage", "percentage", &WorkDoneProgressBegin::_percentage}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 5> keyOrder{2, 0, 3, 4, 1};
 };

@@ -16,8 +16,8 @@ template <>
 struct Meta<WorkDoneProgressCancelParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "WorkDoneProgressCancelParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_token", "token", &WorkDoneProgressCancelParams::_token});
+    static constexpr core::FieldTable<core::Field<WorkDoneProgressCancelParams, ProgressToken>> fields{
+        {{"_token", "token", &WorkDoneProgressCancelParams::_token}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

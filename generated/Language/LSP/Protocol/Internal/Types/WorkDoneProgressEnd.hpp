@@ -16,9 +16,9 @@ template <>
 struct Meta<WorkDoneProgressEnd> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "WorkDoneProgressEnd";
-    static constexpr auto fields = core::fields(
-        core::Field{"_kind", "kind", &WorkDoneProgressEnd::_kind},
-        core::Field{"_message", "message", &WorkDoneProgressEnd::_message});
+    static constexpr core::FieldTable<core::Field<WorkDoneProgressEnd, Lit<"end">>, core::Field<WorkDoneProgressEnd, std::optional<Text>>> fields{
+        {{"_kind", "kind", &WorkDoneProgressEnd::_kind}},
+        {{"_message", "message", &WorkDoneProgressEnd::_message}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

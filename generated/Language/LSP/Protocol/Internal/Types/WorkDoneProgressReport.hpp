@@ -18,11 +18,11 @@ template <>
 struct Meta<WorkDoneProgressReport> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "WorkDoneProgressReport";
-    static constexpr auto fields = core::fields(
-        core::Field{"_kind", "kind", &WorkDoneProgressReport::_kind},
-        core::Field{"_cancellable", "cancellable", &WorkDoneProgressReport::_cancellable},
-        core::Field{"_message", "message", &WorkDoneProgressReport::_message},
-        core::Field{"_percentage", "percentage", &WorkDoneProgressReport::_percentage});
+    static constexpr core::FieldTable<core::Field<WorkDoneProgressReport, Lit<"report">>, core::Field<WorkDoneProgressReport, std::optional<Bool>>, core::Field<WorkDoneProgressReport, std::optional<Text>>, core::Field<WorkDoneProgressReport, std::optional<UInt>>> fields{
+        {{"_kind", "kind", &WorkDoneProgressReport::_kind}},
+        {{"_cancellable", "cancellable", &WorkDoneProgressReport::_cancellable}},
+        {{"_message", "message", &WorkDoneProgressReport::_message}},
+        {{"_percentage", "percentage", &WorkDoneProgressReport::_percentage}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{1, 0, 2, 3};
 };

@@ -39,21 +39,21 @@ template <>
 struct Meta<WorkspaceClientCapabilities> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "WorkspaceClientCapabilities";
-    static constexpr auto fields = core::fields(
-        core::Field{"_applyEdit", "applyEdit", &WorkspaceClientCapabilities::_applyEdit},
-        core::Field{"_workspaceEdit", "workspaceEdit", &WorkspaceClientCapabilities::_workspaceEdit},
-        core::Field{"_didChangeConfiguration", "didChangeConfiguration", &WorkspaceClientCapabilities::_didChangeConfiguration},
-        core::Field{"_didChangeWatchedFiles", "didChangeWatchedFiles", &WorkspaceClientCapabilities::_didChangeWatchedFiles},
-        core::Field{"_symbol", "symbol", &WorkspaceClientCapabilities::_symbol},
-        core::Field{"_executeCommand", "executeCommand", &WorkspaceClientCapabilities::_executeCommand},
-        core::Field{"_workspaceFolders", "workspaceFolders", &WorkspaceClientCapabilities::_workspaceFolders},
-        core::Field{"_configuration", "configuration", &WorkspaceClientCapabilities::_configuration},
-        core::Field{"_semanticTokens", "semanticTokens", &WorkspaceClientCapabilities::_semanticTokens},
-        core::Field{"_codeLens", "codeLens", &WorkspaceClientCapabilities::_codeLens},
-        core::Field{"_fileOperations", "fileOperations", &WorkspaceClientCapabilities::_fileOperations},
-        core::Field{"_inlineValue", "inlineValue", &WorkspaceClientCapabilities::_inlineValue},
-        core::Field{"_inlayHint", "inlayHint", &WorkspaceClientCapabilities::_inlayHint},
-        core::Field{"_diagnostics", "diagnostics", &WorkspaceClientCapabilities::_diagnostics});
+    static constexpr core::FieldTable<core::Field<WorkspaceClientCapabilities, std::optional<Bool>>, core::Field<WorkspaceClientCapabilities, std::optional<WorkspaceEditClientCapabilities>>, core::Field<WorkspaceClientCapabilities, std::optional<DidChangeConfigurationClientCapabilities>>, core::Field<WorkspaceClientCapabilities, std::optional<DidChangeWatchedFilesClientCapabilities>>, core::Field<WorkspaceClientCapabilities, std::optional<WorkspaceSymbolClientCapabilities>>, core::Field<WorkspaceClientCapabilities, std::optional<ExecuteCommandClientCapabilities>>, core::Field<WorkspaceClientCapabilities, std::optional<Bool>>, core::Field<WorkspaceClientCapabilities, std::optional<Bool>>, core::Field<WorkspaceClientCapabilities, std::optional<SemanticTokensWorkspaceClientCapabilities>>, core::Field<WorkspaceClientCapabilities, std::optional<CodeLensWorkspaceClientCapabilities>>, core::Field<WorkspaceClientCapabilities, std::optional<FileOperationClientCapabilities>>, core::Field<WorkspaceClientCapabilities, std::optional<InlineValueWorkspaceClientCapabilities>>, core::Field<WorkspaceClientCapabilities, std::optional<InlayHintWorkspaceClientCapabilities>>, core::Field<WorkspaceClientCapabilities, std::optional<DiagnosticWorkspaceClientCapabilities>>> fields{
+        {{"_applyEdit", "applyEdit", &WorkspaceClientCapabilities::_applyEdit}},
+        {{"_workspaceEdit", "workspaceEdit", &WorkspaceClientCapabilities::_workspaceEdit}},
+        {{"_didChangeConfiguration", "didChangeConfiguration", &WorkspaceClientCapabilities::_didChangeConfiguration}},
+        {{"_didChangeWatchedFiles", "didChangeWatchedFiles", &WorkspaceClientCapabilities::_didChangeWatchedFiles}},
+        {{"_symbol", "symbol", &WorkspaceClientCapabilities::_symbol}},
+        {{"_executeCommand", "executeCommand", &WorkspaceClientCapabilities::_executeCommand}},
+        {{"_workspaceFolders", "workspaceFolders", &WorkspaceClientCapabilities::_workspaceFolders}},
+        {{"_configuration", "configuration", &WorkspaceClientCapabilities::_configuration}},
+        {{"_semanticTokens", "semanticTokens", &WorkspaceClientCapabilities::_semanticTokens}},
+        {{"_codeLens", "codeLens", &WorkspaceClientCapabilities::_codeLens}},
+        {{"_fileOperations", "fileOperations", &WorkspaceClientCapabilities::_fileOperations}},
+        {{"_inlineValue", "inlineValue", &WorkspaceClientCapabilities::_inlineValue}},
+        {{"_inlayHint", "inlayHint", &WorkspaceClientCapabilities::_inlayHint}},
+        {{"_diagnostics", "diagnostics", &WorkspaceClientCapabilities::_diagnostics}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 14> keyOrder{0, 9, 7, 13, 2, 3, 5, 10, 12, 11, 8, 4, 1, 6};
 };

@@ -16,8 +16,8 @@ template <>
 struct Meta<WorkspaceDiagnosticReport> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "WorkspaceDiagnosticReport";
-    static constexpr auto fields = core::fields(
-        core::Field{"_items", "items", &WorkspaceDiagnosticReport::_items});
+    static constexpr core::FieldTable<core::Field<WorkspaceDiagnosticReport, std::vector<WorkspaceDocumentDiagnosticReport>>> fields{
+        {{"_items", "items", &WorkspaceDiagnosticReport::_items}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

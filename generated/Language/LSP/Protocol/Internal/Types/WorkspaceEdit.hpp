@@ -24,10 +24,10 @@ template <>
 struct Meta<WorkspaceEdit> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "WorkspaceEdit";
-    static constexpr auto fields = core::fields(
-        core::Field{"_changes", "changes", &WorkspaceEdit::_changes},
-        core::Field{"_documentChanges", "documentChanges", &WorkspaceEdit::_documentChanges},
-        core::Field{"_changeAnnotations", "changeAnnotations", &WorkspaceEdit::_changeAnnotations});
+    static constexpr core::FieldTable<core::Field<WorkspaceEdit, std::optional<std::map<Uri, std::vector<TextEdit>>>>, core::Field<WorkspaceEdit, std::optional<std::vector<Or<TextDocumentEdit, Or<CreateFile, Or<RenameFile, DeleteFile>>>>>>, core::Field<WorkspaceEdit, std::optional<std::map<ChangeAnnotationIdentifier, ChangeAnnotation>>>> fields{
+        {{"_changes", "changes", &WorkspaceEdit::_changes}},
+        {{"_documentChanges", "documentChanges", &WorkspaceEdit::_documentChanges}},
+        {{"_changeAnnotations", "changeAnnotations", &WorkspaceEdit::_changeAnnotations}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{2, 0, 1};
 };

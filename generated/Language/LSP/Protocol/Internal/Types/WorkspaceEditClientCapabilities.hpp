@@ -22,12 +22,12 @@ template <>
 struct Meta<WorkspaceEditClientCapabilities> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "WorkspaceEditClientCapabilities";
-    static constexpr auto fields = core::fields(
-        core::Field{"_documentChanges", "documentChanges", &WorkspaceEditClientCapabilities::_documentChanges},
-        core::Field{"_resourceOperations", "resourceOperations", &WorkspaceEditClientCapabilities::_resourceOperations},
-        core::Field{"_failureHandling", "failureHandling", &WorkspaceEditClientCapabilities::_failureHandling},
-        core::Field{"_normalizesLineEndings", "normalizesLineEndings", &WorkspaceEditClientCapabilities::_normalizesLineEndings},
-        core::Field{"_changeAnnotationSupport", "changeAnnotationSupport", &WorkspaceEditClientCapabilities::_changeAnnotationSupport});
+    static constexpr core::FieldTable<core::Field<WorkspaceEditClientCapabilities, std::optional<Bool>>, core::Field<WorkspaceEditClientCapabilities, std::optional<std::vector<ResourceOperationKind>>>, core::Field<WorkspaceEditClientCapabilities, std::optional<FailureHandlingKind>>, core::Field<WorkspaceEditClientCapabilities, std::optional<Bool>>, core::Field<WorkspaceEditClientCapabilities, std::optional<ChangeAnnotationsSupportOptions>>> fields{
+        {{"_documentChanges", "documentChanges", &WorkspaceEditClientCapabilities::_documentChanges}},
+        {{"_resourceOperations", "resourceOperations", &WorkspaceEditClientCapabilities::_resourceOperations}},
+        {{"_failureHandling", "failureHandling", &WorkspaceEditClientCapabilities::_failureHandling}},
+        {{"_normalizesLineEndings", "normalizesLineEndings", &WorkspaceEditClientCapabilities::_normalizesLineEndings}},
+        {{"_changeAnnotationSupport", "changeAnnotationSupport", &WorkspaceEditClientCapabilities::_changeAnnotationSupport}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 5> keyOrder{4, 0, 2, 3, 1};
 };

@@ -16,9 +16,9 @@ template <>
 struct Meta<WorkspaceFolder> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "WorkspaceFolder";
-    static constexpr auto fields = core::fields(
-        core::Field{"_uri", "uri", &WorkspaceFolder::_uri},
-        core::Field{"_name", "name", &WorkspaceFolder::_name});
+    static constexpr core::FieldTable<core::Field<WorkspaceFolder, Uri>, core::Field<WorkspaceFolder, Text>> fields{
+        {{"_uri", "uri", &WorkspaceFolder::_uri}},
+        {{"_name", "name", &WorkspaceFolder::_name}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

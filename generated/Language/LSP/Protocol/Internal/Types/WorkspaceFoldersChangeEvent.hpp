@@ -17,9 +17,9 @@ template <>
 struct Meta<WorkspaceFoldersChangeEvent> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "WorkspaceFoldersChangeEvent";
-    static constexpr auto fields = core::fields(
-        core::Field{"_added", "added", &WorkspaceFoldersChangeEvent::_added},
-        core::Field{"_removed", "removed", &WorkspaceFoldersChangeEvent::_removed});
+    static constexpr core::FieldTable<core::Field<WorkspaceFoldersChangeEvent, std::vector<WorkspaceFolder>>, core::Field<WorkspaceFoldersChangeEvent, std::vector<WorkspaceFolder>>> fields{
+        {{"_added", "added", &WorkspaceFoldersChangeEvent::_added}},
+        {{"_removed", "removed", &WorkspaceFoldersChangeEvent::_removed}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{0, 1};
 };

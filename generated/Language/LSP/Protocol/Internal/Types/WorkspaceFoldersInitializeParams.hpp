@@ -16,8 +16,8 @@ template <>
 struct Meta<WorkspaceFoldersInitializeParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "WorkspaceFoldersInitializeParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_workspaceFolders", "workspaceFolders", &WorkspaceFoldersInitializeParams::_workspaceFolders});
+    static constexpr core::FieldTable<core::Field<WorkspaceFoldersInitializeParams, std::optional<Or<std::vector<WorkspaceFolder>, Null>>>> fields{
+        {{"_workspaceFolders", "workspaceFolders", &WorkspaceFoldersInitializeParams::_workspaceFolders}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 1> keyOrder{0};
 };

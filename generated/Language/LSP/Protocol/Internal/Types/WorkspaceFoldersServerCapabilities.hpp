@@ -16,9 +16,9 @@ template <>
 struct Meta<WorkspaceFoldersServerCapabilities> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "WorkspaceFoldersServerCapabilities";
-    static constexpr auto fields = core::fields(
-        core::Field{"_supported", "supported", &WorkspaceFoldersServerCapabilities::_supported},
-        core::Field{"_changeNotifications", "changeNotifications", &WorkspaceFoldersServerCapabilities::_changeNotifications});
+    static constexpr core::FieldTable<core::Field<WorkspaceFoldersServerCapabilities, std::optional<Bool>>, core::Field<WorkspaceFoldersServerCapabilities, std::optional<Or<Text, Bool>>>> fields{
+        {{"_supported", "supported", &WorkspaceFoldersServerCapabilities::_supported}},
+        {{"_changeNotifications", "changeNotifications", &WorkspaceFoldersServerCapabilities::_changeNotifications}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

@@ -20,12 +20,12 @@ template <>
 struct Meta<WorkspaceFullDocumentDiagnosticReport> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "WorkspaceFullDocumentDiagnosticReport";
-    static constexpr auto fields = core::fields(
-        core::Field{"_kind", "kind", &WorkspaceFullDocumentDiagnosticReport::_kind},
-        core::Field{"_resultId", "resultId", &WorkspaceFullDocumentDiagnosticReport::_resultId},
-        core::Field{"_items", "items", &WorkspaceFullDocumentDiagnosticReport::_items},
-        core::Field{"_uri", "uri", &WorkspaceFullDocumentDiagnosticReport::_uri},
-        core::Field{"_version", "version", &WorkspaceFullDocumentDiagnosticReport::_version});
+    static constexpr core::FieldTable<core::Field<WorkspaceFullDocumentDiagnosticReport, Lit<"full">>, core::Field<WorkspaceFullDocumentDiagnosticReport, std::optional<Text>>, core::Field<WorkspaceFullDocumentDiagnosticReport, std::vector<Diagnostic>>, core::Field<WorkspaceFullDocumentDiagnosticReport, Uri>, core::Field<WorkspaceFullDocumentDiagnosticReport, Or<Int32, Null>>> fields{
+        {{"_kind", "kind", &WorkspaceFullDocumentDiagnosticReport::_kind}},
+        {{"_resultId", "resultId", &WorkspaceFullDocumentDiagnosticReport::_resultId}},
+        {{"_items", "items", &WorkspaceFullDocumentDiagnosticReport::_items}},
+        {{"_uri", "uri", &WorkspaceFullDocumentDiagnosticReport::_uri}},
+        {{"_version", "version", &WorkspaceFullDocumentDiagnosticReport::_version}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 5> keyOrder{2, 0, 1, 3, 4};
 };

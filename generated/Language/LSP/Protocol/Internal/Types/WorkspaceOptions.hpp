@@ -18,9 +18,9 @@ template <>
 struct Meta<WorkspaceOptions> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "WorkspaceOptions";
-    static constexpr auto fields = core::fields(
-        core::Field{"_workspaceFolders", "workspaceFolders", &WorkspaceOptions::_workspaceFolders},
-        core::Field{"_fileOperations", "fileOperations", &WorkspaceOptions::_fileOperations});
+    static constexpr core::FieldTable<core::Field<WorkspaceOptions, std::optional<WorkspaceFoldersServerCapabilities>>, core::Field<WorkspaceOptions, std::optional<FileOperationOptions>>> fields{
+        {{"_workspaceFolders", "workspaceFolders", &WorkspaceOptions::_workspaceFolders}},
+        {{"_fileOperations", "fileOperations", &WorkspaceOptions::_fileOperations}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 2> keyOrder{1, 0};
 };

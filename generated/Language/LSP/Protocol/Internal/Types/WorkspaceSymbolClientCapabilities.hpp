@@ -21,11 +21,11 @@ template <>
 struct Meta<WorkspaceSymbolClientCapabilities> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "WorkspaceSymbolClientCapabilities";
-    static constexpr auto fields = core::fields(
-        core::Field{"_dynamicRegistration", "dynamicRegistration", &WorkspaceSymbolClientCapabilities::_dynamicRegistration},
-        core::Field{"_symbolKind", "symbolKind", &WorkspaceSymbolClientCapabilities::_symbolKind},
-        core::Field{"_tagSupport", "tagSupport", &WorkspaceSymbolClientCapabilities::_tagSupport},
-        core::Field{"_resolveSupport", "resolveSupport", &WorkspaceSymbolClientCapabilities::_resolveSupport});
+    static constexpr core::FieldTable<core::Field<WorkspaceSymbolClientCapabilities, std::optional<Bool>>, core::Field<WorkspaceSymbolClientCapabilities, std::optional<ClientSymbolKindOptions>>, core::Field<WorkspaceSymbolClientCapabilities, std::optional<ClientSymbolTagOptions>>, core::Field<WorkspaceSymbolClientCapabilities, std::optional<ClientSymbolResolveOptions>>> fields{
+        {{"_dynamicRegistration", "dynamicRegistration", &WorkspaceSymbolClientCapabilities::_dynamicRegistration}},
+        {{"_symbolKind", "symbolKind", &WorkspaceSymbolClientCapabilities::_symbolKind}},
+        {{"_tagSupport", "tagSupport", &WorkspaceSymbolClientCapabilities::_tagSupport}},
+        {{"_resolveSupport", "resolveSupport", &WorkspaceSymbolClientCapabilities::_resolveSupport}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{0, 3, 1, 2};
 };

@@ -18,10 +18,10 @@ template <>
 struct Meta<WorkspaceSymbolParams> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "WorkspaceSymbolParams";
-    static constexpr auto fields = core::fields(
-        core::Field{"_workDoneToken", "workDoneToken", &WorkspaceSymbolParams::_workDoneToken},
-        core::Field{"_partialResultToken", "partialResultToken", &WorkspaceSymbolParams::_partialResultToken},
-        core::Field{"_query", "query", &WorkspaceSymbolParams::_query});
+    static constexpr core::FieldTable<core::Field<WorkspaceSymbolParams, std::optional<ProgressToken>>, core::Field<WorkspaceSymbolParams, std::optional<ProgressToken>>, core::Field<WorkspaceSymbolParams, Text>> fields{
+        {{"_workDoneToken", "workDoneToken", &WorkspaceSymbolParams::_workDoneToken}},
+        {{"_partialResultToken", "partialResultToken", &WorkspaceSymbolParams::_partialResultToken}},
+        {{"_query", "query", &WorkspaceSymbolParams::_query}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 3> keyOrder{1, 2, 0};
 };

@@ -18,11 +18,11 @@ template <>
 struct Meta<WorkspaceUnchangedDocumentDiagnosticReport> {
     static constexpr core::Shape shape = core::Shape::Record;
     static constexpr std::string_view name = "WorkspaceUnchangedDocumentDiagnosticReport";
-    static constexpr auto fields = core::fields(
-        core::Field{"_kind", "kind", &WorkspaceUnchangedDocumentDiagnosticReport::_kind},
-        core::Field{"_resultId", "resultId", &WorkspaceUnchangedDocumentDiagnosticReport::_resultId},
-        core::Field{"_uri", "uri", &WorkspaceUnchangedDocumentDiagnosticReport::_uri},
-        core::Field{"_version", "version", &WorkspaceUnchangedDocumentDiagnosticReport::_version});
+    static constexpr core::FieldTable<core::Field<WorkspaceUnchangedDocumentDiagnosticReport, Lit<"unchanged">>, core::Field<WorkspaceUnchangedDocumentDiagnosticReport, Text>, core::Field<WorkspaceUnchangedDocumentDiagnosticReport, Uri>, core::Field<WorkspaceUnchangedDocumentDiagnosticReport, Or<Int32, Null>>> fields{
+        {{"_kind", "kind", &WorkspaceUnchangedDocumentDiagnosticReport::_kind}},
+        {{"_resultId", "resultId", &WorkspaceUnchangedDocumentDiagnosticReport::_resultId}},
+        {{"_uri", "uri", &WorkspaceUnchangedDocumentDiagnosticReport::_uri}},
+        {{"_version", "version", &WorkspaceUnchangedDocumentDiagnosticReport::_version}}};
     // The fields in the order their members are written: sorted by member name.
     static constexpr std::array<std::size_t, 4> keyOrder{0, 1, 2, 3};
 };
