@@ -167,7 +167,7 @@ const Value& nextItem(Writer& out, Open& f, bool pretty) {
     if (i > 0) out.put(',');
     if (pretty) indent(out, f.depth + 1);
     if (f.v->isArray()) return f.v->asArray()[i];
-    const Member& m = f.v->asObject().members()[i];
+    const MemberRef& m = f.v->asObject().members()[i];
     writeString(out, m.first);
     out.put(pretty ? std::string_view(": ") : std::string_view(":"));
     return m.second;
