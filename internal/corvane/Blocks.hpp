@@ -59,6 +59,10 @@ struct Blocks {
         return static_cast<std::uint32_t>(n);
     }
 
+    // Whether v is a number held as an int64 (Number::Repr::Int), and that integer.
+    static bool isInt(const Value& v) { return v.kind_ == Kind::Number && v.tag_ == 0; }
+    static std::int64_t intOf(const Value& v) { return v.payload<std::int64_t>(); }
+
     static bool owns(const Value& v) { return (v.tag_ & Value::owns) != 0; }
     static bool pointsOut(const Value& v) { return v.pointsOut(); }
     static bool hasItems(const Value& v) { return (v.isArray() || v.isObject()) && v.length() != 0; }

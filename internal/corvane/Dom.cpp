@@ -683,6 +683,11 @@ bool DomNode::build(Value& out, Arena& arena, std::size_t levels) const {
         Value* item = items;
         for (std::size_t i = at_ + 1, end = closing(); i < end; ++item) {
             const DomNode node(*this, i);
+            if (node.type() == 'l' && node.payload<std::int64_t>() != 0) {  // most items of long arrays
+                Blocks::setInt(*item, node.payload<std::int64_t>());
+                i += 2;
+                continue;
+            }
             if (!node.build(*item, arena, levels - 1)) return false;
             i = node.after();
         }
