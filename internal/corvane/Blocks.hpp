@@ -47,8 +47,24 @@ struct Blocks {
         at += n * sizeof(MemberRef);
         return members;
     }
+    // Copies n bytes; those of a key or a short string with a few fixed-size moves, not a call.
+    static void copyBytes(char* to, const char* from, std::size_t n) {
+        if (n > 16) {
+            std::memcpy(to, from, n);
+        } else if (n >= 8) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + n - 8, from + n - 8, 8);
+        } else if (n >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + n - 4, from + n - 4, 4);
+        } else if (n > 0) {
+            to[0] = from[0];
+            to[n / 2] = from[n / 2];
+            to[n - 1] = from[n - 1];
+        }
+    }
     static StringRef copyText(char*& at, std::string_view s) {
-        if (!s.empty()) std::memcpy(at, s.data(), s.size());
+        copyBytes(at, s.data(), s.size());
         const StringRef copied(std::string_view(at, s.size()));
         at += s.size();
         return copied;
@@ -83,7 +99,7 @@ struct Blocks {
     static void setInlineText(Value& v, std::string_view s) {
         v.kind_ = Kind::String;
         v.tag_ = static_cast<std::uint8_t>(Value::inlineText | s.size() << 4);
-        if (!s.empty()) std::memcpy(v.text_, s.data(), s.size());
+        copyBytes(v.text_, s.data(), s.size());
     }
     static void setText(Value& v, const char* chars, std::size_t n, bool own) {
         v.kind_ = Kind::String;
