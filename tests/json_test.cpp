@@ -139,6 +139,67 @@ TEST(JsonObjects, LastOfDuplicateMembersWins) {
     EXPECT_EQ(json::write(Value(o)), "{\"a\":\"again\"}");
 }
 
+// ---- values and their parts -------------------------------------------------------------
+
+// A copy of a part of a parsed value, and an object built on a parsed one, stand on their own
+// once the parsed value is gone.
+TEST(JsonValues, PartsTakenFromAParsedValueOutliveIt) {
+    const std::string text = R"({"list":[1,"a string of more than fourteen bytes",{"k":1e400}],"obj":{"b":2,"a":[true]}})";
+    Value list, obj;
+    Object edited;
+    {
+        const Value whole = parsed(text);
+        list = *whole.asObject().find("list");
+        obj = *whole.asObject().find("obj");
+        edited = whole.asObject().find("obj")->asObject();
+    }
+    edited.set("c", "a third member, also a long string");
+    edited.set("a", Value(json::Array{Value("replaced, and long enough to be held apart")}));
+    EXPECT_EQ(json::write(list), R"([1,"a string of more than fourteen bytes",{"k":1e400}])");
+    EXPECT_EQ(json::write(obj), R"({"a":[true],"b":2})");
+    EXPECT_EQ(json::write(Value(edited)),
+              R"({"a":["replaced, and long enough to be held apart"],"b":2,"c":"a third member, also a long string"})");
+
+    // Assigned a part of itself, and copied into a value built around it.
+    Value v = parsed(text);
+    Value around(json::Array{v, Value(Object{{"again", v}})});
+    v = v.asObject().find("list")->asArray()[2];
+    EXPECT_EQ(json::write(v), R"({"k":1e400})");
+    const std::string written = R"({"list":[1,"a string of more than fourteen bytes",{"k":1e400}],"obj":{"a":[true],"b":2}})";
+    EXPECT_EQ(json::write(around), "[" + written + R"(,{"again":)" + written + "}]");
+}
+
+// Strings and keys short enough to be held in place and longer ones read, compare, hash and
+// write alike whether parsed or built.
+TEST(JsonValues, StringsOfEveryLengthReadAlike) {
+    for (const std::size_t length : {0, 1, 13, 14, 15, 16, 100}) {
+        const std::string s(length, 'x');
+        SCOPED_TRACE(length);
+        const std::string text = "{\"" + s + "\":\"" + s + "\"}";
+        const Value fromText = parsed(text);
+        const Value built = Object{{s, s}};
+        EXPECT_EQ(fromText, built);
+        EXPECT_EQ(json::hashWithSalt(0, fromText), json::hashWithSalt(0, built));
+        EXPECT_EQ(json::write(built), text);
+        EXPECT_EQ(built.asObject().find(s)->asString(), s);
+        EXPECT_EQ(Value(s).asString().size(), length);
+    }
+    // Bytes compare unsigned, whether the strings are held in place or not.
+    EXPECT_LT(cmp(Value("a"), Value("\xc3\xa9")), 0);
+    EXPECT_LT(cmp(Value(std::string(20, 'a')), Value(std::string(19, 'a') + "\xc3\xa9")), 0);
+}
+
+// The views the accessors give compare with what builds them.
+TEST(JsonValues, ViewsCompareWithTheirBuilders) {
+    const Value v = parsed(R"([[1,"x"],{"a":null}])");
+    EXPECT_EQ(v.asArray()[0].asArray(), (json::Array{1, "x"}));
+    EXPECT_NE(v.asArray()[0].asArray(), (json::Array{1}));
+    EXPECT_EQ(v.asArray()[1].asObject(), (Object{{"a", nullptr}}));
+    EXPECT_THROW((void)v.asArray().at(2), std::out_of_range);
+    const json::Array copied = v.asArray();
+    EXPECT_EQ(Value(copied), v);
+}
+
 // ---- numbers -----------------------------------------------------------------------------
 
 TEST(JsonNumbers, IntegersAtTheEdgesOf64BitsAreExact) {

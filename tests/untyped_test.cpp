@@ -67,6 +67,8 @@ TEST(UntypedObjects, SortedWithTheLastOfARepeatedKey) {
         {R"({"b":1,"a":2,"b":3,"a":4})", R"({"a":4,"b":3})"},
         {R"({"a":{"x":1},"a":[1]})", R"({"a":[1]})"},
         {R"({"a":[1],"a":{"x":1}})", R"({"a":{"x":1}})"},
+        // What a repeated key's dropped value holds goes with it, numbers kept as decimals too.
+        {R"({"a":[1e400,{"b":-1e-400}],"a":1})", R"({"a":1})"},
         // Keys alike in their first bytes, a key a prefix of another, the empty key.
         {R"({"ab":1,"a":2,"b":3})", R"({"a":2,"ab":1,"b":3})"},
         {R"({"a":1,"ab":2,"b":3})", R"({"a":1,"ab":2,"b":3})"},

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "corvane/Blocks.hpp"
 #include "corvane/DocumentDepth.hpp"
 #include "corvane/FromChars.hpp"
 #include "corvane/TextFault.hpp"
@@ -590,49 +591,50 @@ Number DomNode::exactNumber() const {
 
 namespace {
 
-// Where DomNode::build puts a value: each constructs it in its place from the arguments of a
-// Value constructor and gives it (so values are made where they stay, not moved there).
-struct RootPlace {
-    Value* out;
-    template <class... A>
-    Value& operator()(A&&... a) const {
-        return *out = Value(std::forward<A>(a)...);
-    }
-};
-
-struct ItemPlace {
-    Array* items;
-    template <class... A>
-    Value& operator()(A&&... a) const {
-        return items->emplace_back(std::forward<A>(a)...);
-    }
-};
-
-struct MemberPlace {
-    std::vector<Member>* members;
-    const std::string_view* key;  // small enough to be passed in registers
-    template <class... A>
-    Value& operator()(A&&... a) const {
-        return members->emplace_back(std::piecewise_construct, std::forward_as_tuple(*key),
-                                     std::forward_as_tuple(std::forward<A>(a)...)).second;
-    }
-};
-
-// An object's member on the tape: its key and where its value is.
-struct KeyAt {
-    std::string_view key;
-    std::size_t value;
-};
-
-thread_local std::vector<KeyAt> keysInOrder;  // see DomNode::build, for objects
-
 // a < b in byte order, decided by the first bytes where they differ (most keys of an object do).
 inline bool keyBefore(std::string_view a, std::string_view b) {
     if (!a.empty() && !b.empty() && a[0] != b[0]) return static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]);
     return a < b;
 }
 
+// Puts the n members of an object, built in the text's order, in key order, keeping of each
+// key the last one the text has; the number kept. (A stable sort: equal keys keep their order.)
+std::size_t sortMembers(MemberRef* m, std::size_t n, bool holdsOwners) {
+    auto before = [](const MemberRef& a, const MemberRef& b) { return keyBefore(a.first, b.first); };
+    if (n <= 32) {
+        for (std::size_t i = 1; i < n; ++i) {
+            if (!before(m[i], m[i - 1])) continue;
+            MemberRef moving = std::move(m[i]);
+            std::size_t j = i;
+            for (; j > 0 && before(moving, m[j - 1]); --j) m[j] = std::move(m[j - 1]);
+            m[j] = std::move(moving);
+        }
+    } else {
+        std::stable_sort(m, m + n, before);
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (kept > 0 && m[kept - 1].first == m[i].first) {
+            if (holdsOwners) Blocks::release(m[kept - 1].second);  // what it holds is gone with it
+            m[kept - 1] = std::move(m[i]);
+        } else if (kept != i) {
+            m[kept++] = std::move(m[i]);
+        } else {
+            ++kept;
+        }
+    }
+    return kept;
+}
+
 }  // namespace
+
+// Where a value built from the document puts its parts: the next free place for runs of
+// items and members, and for chars, in the block allocated for it.
+struct DomNode::Arena {
+    char* runs;
+    char* chars;
+    Blocks::Header* header;
+};
 
 Value DomNode::toValue() const {
     Value out;
@@ -641,106 +643,107 @@ Value DomNode::toValue() const {
 }
 
 // The document bounds the nesting.
-void DomNode::buildInto(Value& out) const { build(RootPlace{&out}, static_cast<std::size_t>(-1)); }
+void DomNode::buildInto(Value& out) const { buildValue(out, static_cast<std::size_t>(-1)); }
 
-void DomNode::buildInto(Object& out) const {
-    Value built;
-    buildInto(built);
-    out = std::move(*std::get_if<Object>(&built.v_));
+void DomNode::buildInto(Object& out) const { buildInto(out.v_); }
+
+bool DomNode::buildValue(Value& out, std::size_t levels) const {
+    out = Value();
+    switch (type()) {
+    case '[':
+    case '{': break;
+    case '"': Blocks::setOwnedString(out, asString()); return true;
+    default: {
+        Arena none{nullptr, nullptr, nullptr};
+        return build(out, none, levels);
+    }
+    }
+    if (levels == 0) return false;
+    // The block's size, from the tape: each array's and object's run, and every string's chars
+    // (keys, and strings not held in place; counting all of them is simpler and costs little).
+    std::size_t runBytes = 0, charBytes = 0;
+    for (std::size_t i = at_, end = after(); i < end;) {
+        const DomNode n(*this, i);
+        switch (n.type()) {
+        case '[': runBytes += n.count() * sizeof(Value); break;
+        case '{': runBytes += n.count() * sizeof(MemberRef); break;
+        case '"': charBytes += n.asString().size(); break;
+        case 'l':
+        case 'u':
+        case 'd': ++i; break;
+        default: break;
+        }
+        ++i;
+    }
+    char* runs = Blocks::allocate(runBytes + charBytes);
+    Arena arena{runs, runs + runBytes, &Blocks::headerOf(runs)};
+    const bool built = build(out, arena, levels);
+    if (Blocks::length(out) == 0) Blocks::free(runs);  // an empty array or object points nowhere
+    else Blocks::setOwned(out);                        // the root's run is the block's first
+    return built;
 }
 
-bool DomNode::buildValue(Value& out, std::size_t levels) const { return build(RootPlace{&out}, levels); }
-
-template <class Place>
-bool DomNode::build(Place place, std::size_t levels) const {
+bool DomNode::build(Value& out, Arena& arena, std::size_t levels) const {
     switch (type()) {
-    case 'n': place(); return true;
-    case 't': place(true); return true;
-    case 'f': place(false); return true;
+    case 'n': return true;
+    case 't': Blocks::setBool(out, true); return true;
+    case 'f': Blocks::setBool(out, false); return true;
     case 'l': {
         const auto i = payload<std::int64_t>();
-        if (i != 0) place(Number(i));
-        else place(exactNumber());
+        if (i != 0) Blocks::setInt(out, i);
+        else numberInto(out, arena);
         return true;
     }
-    case 'u': place(Number(payload<std::uint64_t>())); return true;
-    case 'd': place(exactNumber()); return true;
-    case '"': place(asString()); return true;
+    case 'u': Blocks::setNumber(out, Number(payload<std::uint64_t>())); return true;
+    case 'd': numberInto(out, arena); return true;
+    case '"': Blocks::setStringIn(out, asString(), arena.chars); return true;
     case '[': {
         if (levels == 0) return false;
-        Array& items = *std::get_if<Array>(&place(Array()).v_);
-        items.reserve(count());
-        for (std::size_t i = at_ + 1, end = closing(); i < end;) {
-            const DomNode item(*this, i);
-            if (!item.build(ItemPlace{&items}, levels - 1)) return false;
-            i = item.after();
+        const std::size_t n = count();
+        Value* items = Blocks::newItems(arena.runs, n);
+        Blocks::setContainer(out, Kind::Array, n == 0 ? nullptr : items, n, false);
+        Value* item = items;
+        for (std::size_t i = at_ + 1, end = closing(); i < end; ++item) {
+            const DomNode node(*this, i);
+            if (node.type() == 'l' && node.payload<std::int64_t>() != 0) {  // most items of long arrays
+                Blocks::setInt(*item, node.payload<std::int64_t>());
+                i += 2;
+                continue;
+            }
+            if (!node.build(*item, arena, levels - 1)) return false;
+            i = node.after();
         }
         return true;
     }
     default: {
         if (levels == 0) return false;
-        // Builds the members of this object, whose keys the text has out of order, in key
-        // order. `members` holds the first ones of the text, built in order before the key at
-        // the tape index `outOfOrder`: mostly one or two, which are kept and put where they go
-        // (unless there are many). The keys of the objects being built go on one list per
-        // thread, each object's after its parent's (whose entries stay below it until the
-        // parent is done).
-        auto buildInKeyOrder = [this](std::vector<Member>& members, std::size_t levels,
-                                      std::size_t outOfOrder) __attribute__((noinline)) {
-            constexpr std::size_t kept = 4;
-            Member built[kept];
-            const std::size_t builtCount = members.size() <= kept ? members.size() : 0;
-            const std::size_t builtEnd = builtCount == 0 ? 0 : outOfOrder;  // the values built stand before it
-            std::move(members.begin(), members.begin() + static_cast<std::ptrdiff_t>(builtCount), built);
-            members.clear();
-            std::vector<KeyAt>& keys = keysInOrder;
-            const std::size_t base = keys.size();
-            struct Drop {
-                std::vector<KeyAt>& keys;
-                std::size_t base;
-                ~Drop() { keys.resize(base); }
-            } drop{keys, base};
-            for (std::size_t i = at_ + 1, end = closing(); i < end; i = DomNode(*this, i + 1).after())
-                keys.push_back({DomNode(*this, i).asString(), i + 1});
-            // By key, and keys that repeat in the text's order: of those the last one is kept.
-            std::sort(keys.begin() + static_cast<std::ptrdiff_t>(base), keys.end(), [](const KeyAt& a, const KeyAt& b) {
-                return keyBefore(a.key, b.key) || (a.key == b.key && a.value < b.value);
-            });
-            const std::size_t top = keys.size();
-            members.reserve(top - base);
-            for (std::size_t k = base; k < top; ++k) {
-                const KeyAt entry = keys[k];  // a copy: building the value may move the list
-                if (k + 1 < top && keys[k + 1].key == entry.key) continue;
-                if (entry.value < builtEnd) {  // built already: the one with this key (built keys are unique)
-                    Member* m = built;
-                    while (m->first != entry.key) ++m;
-                    members.push_back(std::move(*m));
-                } else if (!DomNode(*this, entry.value).build(MemberPlace{&members, &entry.key}, levels - 1)) {
-                    return false;
-                }
-            }
-            return true;
-        };
-        std::vector<Member>& members = std::get_if<Object>(&place(Object()).v_)->members_;
-        members.reserve(count());
         // Members are kept sorted by key, each key once. The text mostly has them so (this
-        // library writes them so): they are built in the text's order while their keys, as the
-        // tape has them, come in order. A key out of order (mostly the second) sends the object
-        // the other way: the few members built are dropped, and the keys are put in order
-        // before the members are built, so that each is built where it stays and nothing is
-        // sorted after.
-        std::string_view previous;
-        for (std::size_t i = at_ + 1, end = closing(); i < end;) {
+        // library writes them so): they are built in the text's order, and put in order
+        // afterwards only when a key came out of order.
+        const std::size_t n = count();
+        MemberRef* members = Blocks::newMembers(arena.runs, n);
+        Blocks::setContainer(out, Kind::Object, n == 0 ? nullptr : members, n, false);
+        MemberRef* m = members;
+        bool inOrder = true;
+        for (std::size_t i = at_ + 1, end = closing(); i < end; ++m) {
             const std::string_view key = DomNode(*this, i).asString();
-            if (i != at_ + 1 && !keyBefore(previous, key)) return buildInKeyOrder(members, levels, i);
-            previous = key;
+            if (m != members && !keyBefore(m[-1].first, key)) inOrder = false;
+            m->first = Blocks::copyText(arena.chars, key);
             const DomNode value(*this, i + 1);
-            if (!value.build(MemberPlace{&members, &key}, levels - 1)) return false;
+            if (!value.build(m->second, arena, levels - 1)) return false;
             i = value.after();
         }
+        if (!inOrder) Blocks::setLength(out, sortMembers(members, n, arena.header->holdsOwners != 0));
         return true;
     }
     }
+}
+
+// A number read exactly; a Big one makes the block hold an owner.
+void DomNode::numberInto(Value& out, Arena& arena) const {
+    const Number n = exactNumber();
+    Blocks::setNumber(out, n);
+    if (n.repr() == Number::Repr::Big && arena.header != nullptr) arena.header->holdsOwners = 1;
 }
 
 }  // namespace corvane::json

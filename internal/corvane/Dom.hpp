@@ -104,9 +104,10 @@ private:
     DomNode(const DomNode& in, std::size_t index) : tape_(in.tape_), strings_(in.strings_), at_(index) {}
 
     Number exactNumber() const;  // from the text, through the document the tape belongs to
-    // Builds this value where place(args...) constructs a Value from args (see Dom.cpp).
-    template <class Place>
-    bool build(Place place, std::size_t levels) const;
+    // Builds this value into out (null), its runs and chars placed in the arena's block.
+    struct Arena;
+    bool build(Value& out, Arena& arena, std::size_t levels) const;
+    void numberInto(Value& out, Arena& arena) const;
 
     std::uint64_t word() const { return tape_[at_]; }
     char type() const { return static_cast<char>(word() >> 56); }

@@ -102,7 +102,7 @@ public:
     bool isInt64() const { return v_->isNumber() && v_->asNumber().repr() == Number::Repr::Int; }
     bool asBool() const { return v_->asBool(); }
     std::int64_t asInt64() const { return v_->asNumber().asInt(); }
-    const Number& asNumber() const { return v_->asNumber(); }
+    Number asNumber() const { return v_->asNumber(); }
     std::string_view asString() const { return v_->asString(); }
     const Value& toValue() const { return *v_; }
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "Language/LSP/Protocol/Hashing.hpp"
+#include "corvane/Blocks.hpp"
 #include "corvane/FromChars.hpp"
 #include "corvane/Nesting.hpp"
 #include "corvane/NumberText.hpp"
@@ -298,11 +299,64 @@ std::strong_ordering compare(const Number& a, const Number& b) {
     return rankA == 0 ? 0 <=> c : c;
 }
 
-// ---- objects ----------------------------------------------------------------------------
+// ---- building values --------------------------------------------------------------------
 
 namespace {
 bool keyLess(const Member& a, const Member& b) { return a.first < b.first; }
+
+// An object of sorted members with unique keys, in a block of its own that also holds the keys.
+Value objectOf(std::vector<Member>& members) {
+    Value out;
+    if (members.empty()) {
+        Blocks::setContainer(out, Kind::Object, nullptr, 0, false);
+        return out;
+    }
+    std::size_t keyBytes = 0;
+    for (const Member& m : members) keyBytes += m.first.size();
+    char* at = Blocks::allocate(members.size() * sizeof(MemberRef) + keyBytes);
+    MemberRef* run = Blocks::newMembers(at, members.size());
+    bool holdsOwners = false;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        run[i].first = Blocks::copyText(at, members[i].first);
+        Blocks::take(run[i].second, members[i].second);
+        holdsOwners = holdsOwners || Blocks::owns(run[i].second);
+    }
+    Blocks::headerOf(run).holdsOwners = holdsOwners;
+    Blocks::setContainer(out, Kind::Object, run, members.size(), true);
+    return out;
+}
+
+// A standalone value with v's contents: v's own node when it owns what it points to or points
+// nowhere, else (a node inside a block) a copy. v is left null or as it was.
+Value detached(Value& v) {
+    if (Blocks::owns(v) || !Blocks::pointsOut(v)) {
+        Value out;
+        Blocks::take(out, v);
+        return out;
+    }
+    return Value(v);
+}
 }  // namespace
+
+Value::Value(Number n) { Blocks::setNumber(*this, n); }
+
+Value::Value(std::string_view s) { Blocks::setOwnedString(*this, s); }
+
+Value::Value(Array a) {
+    if (a.empty()) {
+        Blocks::setContainer(*this, Kind::Array, nullptr, 0, false);
+        return;
+    }
+    char* at = Blocks::allocate(a.size() * sizeof(Value));
+    Value* run = Blocks::newItems(at, a.size());
+    bool holdsOwners = false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        Blocks::take(run[i], a[i]);  // a's items are standalone values: they own what they point to
+        holdsOwners = holdsOwners || Blocks::owns(run[i]);
+    }
+    Blocks::headerOf(run).holdsOwners = holdsOwners;
+    Blocks::setContainer(*this, Kind::Array, run, a.size(), true);
+}
 
 Object::Object(std::initializer_list<Member> members) : Object(fromMembers(std::vector<Member>(members))) {}
 
@@ -320,9 +374,7 @@ Object Object::fromMembers(std::vector<Member> members) {
         else ++kept;
     }
     members.resize(kept);
-    Object o;
-    o.members_ = std::move(members);
-    return o;
+    return Object(objectOf(members));
 }
 
 Object Object::fromSorted(std::vector<Member> members) {
@@ -330,112 +382,213 @@ Object Object::fromSorted(std::vector<Member> members) {
     // silently: check it (one comparison per member) and sort when it does not hold.
     for (std::size_t i = 1; i < members.size(); ++i)
         if (!(members[i - 1].first < members[i].first)) return fromMembers(std::move(members));
-    Object o;
-    o.members_ = std::move(members);
-    return o;
+    return Object(objectOf(members));
 }
 
-void Object::set(std::string key, Value value) {
-    auto it = std::lower_bound(members_.begin(), members_.end(), key,
-                               [](const Member& m, const std::string& k) { return m.first < k; });
-    if (it != members_.end() && it->first == key) it->second = std::move(value);
-    else members_.emplace(it, std::move(key), std::move(value));
+void Object::set(std::string_view key, Value value) {
+    // A new block with the member added or replaced; the old members' values move over (or,
+    // where they live inside the old block, are copied out of it).
+    const ObjectView old = view();
+    const MemberRef* it = std::lower_bound(old.begin(), old.end(), key,
+                                           [](const MemberRef& m, std::string_view k) { return m.first < k; });
+    const bool replaces = it != old.end() && it->first == key;
+    std::vector<Member> members;
+    members.reserve(old.size() + 1);
+    for (const MemberRef* m = old.begin(); m != old.end(); ++m) {
+        if (m == it) members.emplace_back(std::string(key), std::move(value));
+        if (m == it && replaces) continue;
+        members.emplace_back(std::string(m->first), detached(const_cast<Value&>(m->second)));
+    }
+    if (it == old.end()) members.emplace_back(std::string(key), std::move(value));
+    v_ = objectOf(members);
 }
 
-const Value* Object::find(std::string_view key) const {
-    auto it = std::lower_bound(members_.begin(), members_.end(), key,
-                               [](const Member& m, std::string_view k) { return std::string_view(m.first) < k; });
-    return it != members_.end() && it->first == key ? &it->second : nullptr;
+const Value& ArrayView::at(std::size_t i) const {
+    if (i >= n_) throw std::out_of_range("corvane::json::ArrayView::at: index " + std::to_string(i) + " of " + std::to_string(n_));
+    return items_[i];
 }
 
-// ---- values -----------------------------------------------------------------------------
+MemberList::operator std::vector<Member>() const {
+    std::vector<Member> out;
+    out.reserve(n_);
+    for (const MemberRef& m : *this) out.emplace_back(std::string(m.first), m.second);
+    return out;
+}
+
+const Value* ObjectView::find(std::string_view key) const {
+    const MemberRef* it = std::lower_bound(begin(), end(), key, [](const MemberRef& m, std::string_view k) { return m.first < k; });
+    return it != end() && it->first == key ? &it->second : nullptr;
+}
+
+ObjectView::operator Object() const {
+    Value node;  // this object's node, owning nothing: its copy is the object's copy
+    Blocks::setContainer(node, Kind::Object, members_.begin(), members_.size(), false);
+    return Object(Value(node));
+}
+
+bool operator==(ArrayView a, ArrayView b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!(a[i] == b[i])) return false;
+    return true;
+}
+
+bool operator==(ObjectView a, ObjectView b) {
+    if (a.size() != b.size()) return false;
+    const MemberList x = a.members(), y = b.members();
+    for (std::size_t i = 0; i < x.size(); ++i)
+        if (x[i].first != y[i].first || !(x[i].second == y[i].second)) return false;
+    return true;
+}
+
+// ---- copying and freeing ----------------------------------------------------------------
 //
-// Copying, destroying, comparing and hashing call themselves down to nesting::callDepth
-// levels and loop below that (see corvane/Nesting.hpp).
+// Copying and freeing call themselves down to nesting::callDepth levels and loop below that
+// (see corvane/Nesting.hpp).
 
 using nesting::callDepth, nesting::isContainer, nesting::itemCount;
 
 namespace {
 
-// How many copies or destructions of arrays and objects this thread is inside, one within
-// the other: they go down by plain recursion (a container copied or destroyed whole, its
-// items each by their own copy constructor or destructor) to callDepth levels, and with a
-// work list below that.
-thread_local int nestedCalls = 0;
+// Calls f on each item of an array or each member's value of an object.
+template <class F>
+void forEachChild(const Value& v, F&& f) {
+    const std::size_t n = Blocks::length(v);
+    if (v.isArray()) {
+        Value* items = Blocks::items(v);
+        for (std::size_t i = 0; i < n; ++i) f(items[i]);
+    } else {
+        MemberRef* members = Blocks::members(v);
+        for (std::size_t i = 0; i < n; ++i) f(members[i].second);
+    }
+}
 
-struct Nested {
-    Nested() { ++nestedCalls; }
-    ~Nested() { --nestedCalls; }
-    Nested(const Nested&) = delete;
-    Nested& operator=(const Nested&) = delete;
-};
+// Frees what v (a string or number) owns.
+void releaseLeaf(Value& v) noexcept {
+    if (v.isString()) ::operator delete(const_cast<char*>(v.asString().data()));
+    else delete static_cast<const std::shared_ptr<const Number::Decimal>*>(Blocks::run(v));
+}
+
+// Whether the items of v (an array or object) must be gone through before its block goes.
+bool mayHoldOwners(const Value& v) { return !Blocks::owns(v) || Blocks::headerOf(Blocks::run(v)).holdsOwners != 0; }
+
+void releaseLooping(Value& v) noexcept;
+
+void releaseAt(Value& v, int depth) noexcept {
+    if (!Blocks::owns(v) && !Blocks::hasItems(v)) return;
+    if (!isContainer(v)) return releaseLeaf(v);
+    if (depth >= callDepth) return releaseLooping(v);
+    if (mayHoldOwners(v))
+        forEachChild(v, [depth](Value& item) {
+            if (Blocks::owns(item) || Blocks::hasItems(item)) releaseAt(item, depth + 1);
+        });
+    if (Blocks::owns(v)) Blocks::free(Blocks::run(v));
+}
+
+void releaseLooping(Value& v) noexcept {
+    // The nodes still to go through are taken out of their places (their owners are the
+    // copies here then), and each is freed once what it holds is on the list.
+    std::vector<Value> pending;
+    pending.emplace_back();
+    Blocks::take(pending.back(), v);
+    while (!pending.empty()) {
+        Value n;
+        Blocks::take(n, pending.back());
+        pending.pop_back();
+        if (isContainer(n)) {
+            if (mayHoldOwners(n))
+                forEachChild(n, [&pending](Value& item) {
+                    if (!Blocks::owns(item) && !Blocks::hasItems(item)) return;
+                    pending.emplace_back();
+                    Blocks::take(pending.back(), item);
+                });
+            if (Blocks::owns(n)) Blocks::free(Blocks::run(n));
+        } else {
+            releaseLeaf(n);
+        }
+        Blocks::setContainer(n, Kind::Null, nullptr, 0, false);  // freed: nothing left to own
+    }
+}
 
 }  // namespace
 
-void Value::copyItems(const Value& from) {
-    if (nestedCalls >= callDepth) return copyItemsLooping(from);
-    const Nested inside;
-    if (const Array* a = std::get_if<Array>(&from.v_)) v_.emplace<Array>(*a);
-    else v_.emplace<Object>(std::get<Object>(from.v_));
+void Blocks::release(Value& v) noexcept {
+    releaseAt(v, 0);
+    v.kind_ = Kind::Null;
+    v.tag_ = 0;
 }
 
-void Value::copyItemsLooping(const Value& from) {
-    // Each job fills one value (null until then) with a copy of another that has items. A
-    // container is reserved at its final size before its items are made, so the addresses
-    // of the items still to be filled stay valid.
+void Value::release() noexcept { Blocks::release(*this); }
+
+void Value::copyFrom(const Value& o) {
+    switch (o.kind()) {
+    case Kind::String: return Blocks::setOwnedString(*this, o.asString());
+    case Kind::Number: return Blocks::setNumber(*this, o.asNumber());
+    default: return Blocks::copyTree(*this, o);
+    }
+}
+
+void Blocks::copyTree(Value& to, const Value& from) {
+    // How much room the copy takes: the runs of items and members, the chars of the strings
+    // not held in place and of the keys.
+    std::size_t runBytes = 0, charBytes = 0;
+    bool holdsOwners = false;
+    std::vector<const Value*> pending{&from};
+    auto measure = [&](const Value& v) {
+        if (v.isString()) charBytes += pointsOut(v) ? v.asString().size() : 0;
+        else if (v.isNumber()) holdsOwners = holdsOwners || pointsOut(v);
+        else if (hasItems(v)) pending.push_back(&v);
+    };
+    while (!pending.empty()) {
+        const Value& v = *pending.back();
+        pending.pop_back();
+        if (v.isArray()) {
+            runBytes += length(v) * sizeof(Value);
+            for (const Value& item : v.asArray()) measure(item);
+        } else {
+            runBytes += length(v) * sizeof(MemberRef);
+            for (const MemberRef& m : v.asObject()) {
+                charBytes += m.first.size();
+                measure(m.second);
+            }
+        }
+    }
+    char* runs = allocate(runBytes + charBytes);
+    char* chars = runs + runBytes;
+    headerOf(runs).holdsOwners = holdsOwners;
+    // Each job fills the run of `to` (allocated, its nodes null) from the items of `from`.
     struct Job {
         Value* to;
         const Value* from;
     };
-    std::vector<Job> jobs{{this, &from}};
+    std::vector<Job> jobs;
+    auto startRun = [&](Value& out, const Value& v) {
+        const void* run = v.isArray() ? static_cast<const void*>(newItems(runs, length(v))) : newMembers(runs, length(v));
+        setContainer(out, v.kind(), run, length(v), false);
+        jobs.push_back({&out, &v});
+    };
+    auto copyItem = [&](Value& out, const Value& v) {
+        if (!pointsOut(v)) setPlain(out, v);
+        else if (v.isString()) setStringIn(out, v.asString(), chars);
+        else if (v.isNumber()) setNumber(out, v.asNumber());
+        else startRun(out, v);
+    };
+    startRun(to, from);
+    setOwned(to);
     while (!jobs.empty()) {
         const Job job = jobs.back();
         jobs.pop_back();
-        if (const Array* a = std::get_if<Array>(&job.from->v_)) {
-            Array& to = job.to->v_.emplace<Array>();
-            to.reserve(a->size());
-            for (const Value& item : *a) {
-                if (item.hasItems()) jobs.push_back({&to.emplace_back(), &item});
-                else to.push_back(item);
-            }
+        if (job.from->isArray()) {
+            Value* out = items(*job.to);
+            for (const Value& item : job.from->asArray()) copyItem(*out++, item);
         } else {
-            const std::vector<Member>& members = std::get<Object>(job.from->v_).members_;
-            std::vector<Member>& to = job.to->v_.emplace<Object>().members_;
-            to.reserve(members.size());
-            for (const Member& m : members) {
-                if (m.second.hasItems()) jobs.push_back({&to.emplace_back(m.first, Value()).second, &m.second});
-                else to.push_back(m);
+            MemberRef* out = members(*job.to);
+            for (const MemberRef& m : job.from->asObject()) {
+                out->first = copyText(chars, m.first);
+                copyItem(out->second, m.second);
+                ++out;
             }
         }
-    }
-}
-
-void Value::releaseItems() noexcept {
-    if (nestedCalls >= callDepth) return releaseItemsLooping();
-    const Nested inside;
-    v_.emplace<std::monostate>();
-}
-
-void Value::releaseItemsLooping() noexcept {
-    // Items that have items of their own are moved out (a moved-from array or object is
-    // empty) and taken apart one at a time, each destroyed once it holds nothing nested.
-    std::vector<Value> pending;
-    auto takeNested = [&pending](Value& v) {
-        if (Array* a = std::get_if<Array>(&v.v_)) {
-            for (Value& item : *a)
-                if (item.hasItems()) pending.push_back(std::move(item));
-        } else {
-            for (Member& m : std::get<Object>(v.v_).members_)
-                if (m.second.hasItems()) pending.push_back(std::move(m.second));
-        }
-    };
-    takeNested(*this);
-    v_.emplace<std::monostate>();
-    while (!pending.empty()) {
-        Value v = std::move(pending.back());
-        pending.pop_back();
-        takeNested(v);
-        v.v_.emplace<std::monostate>();
     }
 }
 
@@ -464,7 +617,7 @@ bool equalLevel(const Value& a, const Value& b) {
     case Kind::String: return a.asString() == b.asString();
     case Kind::Array: return a.asArray().size() == b.asArray().size();
     case Kind::Object: {
-        const auto &x = a.asObject().members(), &y = b.asObject().members();
+        const MemberList x = a.asObject().members(), y = b.asObject().members();
         if (x.size() != y.size()) return false;
         for (std::size_t i = 0; i < x.size(); ++i)
             if (x[i].first != y[i].first) return false;
@@ -478,11 +631,11 @@ bool equalLevel(const Value& a, const Value& b) {
 template <class F>
 bool allItemPairs(const Value& a, const Value& b, F&& f) {
     if (a.isArray()) {
-        const Array &x = a.asArray(), &y = b.asArray();
+        const ArrayView x = a.asArray(), y = b.asArray();
         for (std::size_t i = 0; i < x.size(); ++i)
             if (!f(x[i], y[i])) return false;
     } else {
-        const auto &x = a.asObject().members(), &y = b.asObject().members();
+        const MemberList x = a.asObject().members(), y = b.asObject().members();
         for (std::size_t i = 0; i < x.size(); ++i)
             if (!f(x[i].second, y[i].second)) return false;
     }
@@ -511,7 +664,7 @@ bool equalAt(const Value& a, const Value& b, int depth) {
     return allItemPairs(a, b, [depth](const Value& p, const Value& q) { return equalAt(p, q, depth + 1); });
 }
 
-std::strong_ordering compareText(const std::string& a, const std::string& b) {
+std::strong_ordering compareText(std::string_view a, std::string_view b) {
     const int c = a.compare(b);  // char_traits<char> compares bytes as unsigned
     return c < 0 ? std::strong_ordering::less : c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
 }
@@ -527,14 +680,14 @@ std::strong_ordering compareAt(const Value& a, const Value& b, int depth) {
     case Kind::String: return compareText(a.asString(), b.asString());
     case Kind::Array: {
         if (depth >= callDepth) return compareLooping(a, b);
-        const Array &x = a.asArray(), &y = b.asArray();
+        const ArrayView x = a.asArray(), y = b.asArray();
         for (std::size_t i = 0; i < x.size() && i < y.size(); ++i)
             if (auto c = compareAt(x[i], y[i], depth + 1); c != 0) return c;
         return x.size() <=> y.size();
     }
     case Kind::Object: {
         if (depth >= callDepth) return compareLooping(a, b);
-        const auto &x = a.asObject().members(), &y = b.asObject().members();
+        const MemberList x = a.asObject().members(), y = b.asObject().members();
         for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
             if (auto c = compareText(x[i].first, y[i].first); c != 0) return c;
             if (auto c = compareAt(x[i].second, y[i].second, depth + 1); c != 0) return c;
@@ -568,7 +721,7 @@ std::strong_ordering compareLooping(const Value& a, const Value& b) {
             p = &f.a->asArray()[i];
             q = &f.b->asArray()[i];
         } else {
-            const Member &x = f.a->asObject().members()[i], &y = f.b->asObject().members()[i];
+            const MemberRef &x = f.a->asObject().members()[i], &y = f.b->asObject().members()[i];
             if (auto c = compareText(x.first, y.first); c != 0) return c;
             p = &x.second;
             q = &y.second;
@@ -642,7 +795,7 @@ std::uint64_t hashItemsLooping(std::uint64_t s, const Value& v) {
         if (f.v->isArray()) {
             item = &f.v->asArray()[i];
         } else {
-            const Member& m = f.v->asObject().members()[i];
+            const MemberRef& m = f.v->asObject().members()[i];
             s = hashing::text(s, m.first);
             item = &m.second;
         }

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
+#include <initializer_list>
 #include <vector>
 
 #include "Language/LSP/Protocol/Json/Writer.hpp"
@@ -64,6 +64,8 @@ public:
     friend std::strong_ordering compare(const Number& a, const Number& b);
 
 private:
+    friend class Value;    // holds a number's parts in its own node
+    friend struct Blocks;
     Repr repr_ = Repr::Int;
     union {
         std::int64_t i_ = 0;
@@ -73,33 +75,20 @@ private:
     std::shared_ptr<const Decimal> big_;  // only for Big: rare, so kept out of line
 };
 
-using Array = std::vector<Value>;
-using Member = std::pair<std::string, Value>;
+using Array = std::vector<Value>;        // builds an array's items in code
+using Member = std::pair<std::string, Value>;  // builds an object's members in code
 
-// An object: members sorted by key, keys unique.
-class Object {
+class ArrayView;
+class ObjectView;
+class Object;
+
+// A string a value holds, seen in place: a std::string_view that also converts to
+// std::string (a copy), as the accessor once returned one.
+class StringRef : public std::string_view {
 public:
-    Object() = default;
-    Object(std::initializer_list<Member> members);
-
-    // Adds a member, replacing one with the same key (the last one wins).
-    void set(std::string key, Value value);
-    // Takes members in any order, possibly with repeated keys; the last of a key wins.
-    static Object fromMembers(std::vector<Member> members);
-    // Takes members already sorted by key with unique keys (the encoders build these).
-    static Object fromSorted(std::vector<Member> members);
-
-    const Value* find(std::string_view key) const;
-    std::size_t size() const;  // defined below Value: the member type must be complete
-    bool empty() const;
-    auto begin() const { return members_.begin(); }
-    auto end() const { return members_.end(); }
-    const std::vector<Member>& members() const { return members_; }
-
-private:
-    friend class Value;    // copies and takes apart nested values in place
-    friend class DomNode;  // builds values from the parser's document in place
-    std::vector<Member> members_;
+    constexpr StringRef() = default;
+    constexpr StringRef(std::string_view s) : std::string_view(s) {}
+    operator std::string() const { return std::string(data(), size()); }
 };
 
 enum class Kind : std::uint8_t { Null, Bool, Number, String, Array, Object };
@@ -107,38 +96,64 @@ enum class Kind : std::uint8_t { Null, Bool, Number, String, Array, Object };
 // The name of a kind as used in failure messages ("Object", "Array", ...).
 std::string_view kindName(Kind k);
 
-class Value {
+// A value is one 16-byte node: its kind, a tag, and either a string of up to 14 bytes in
+// place or a length and a payload (an integer, a double, a pointer to the chars of a string,
+// to the run of an array's items or an object's members, or to a rare Big decimal).
+//
+// A value parsed from text or copied lives in one block allocated once: its nodes, members
+// and strings all inside it, so building, copying and destroying it cost one allocation each
+// whatever its size. A value built in code owns a block of its own per array and object
+// (nesting a value moves its node into the new block and copies nothing below it) and its
+// strings of more than 14 bytes. A node says whether it owns what its payload points to;
+// the nodes inside a block mostly do not (they point into the same block), and a block notes
+// whether any does, so freeing a parsed tree is one call.
+class alignas(8) Value {
 public:
     Value() = default;  // null
     Value(std::nullptr_t) {}
-    Value(bool b) : v_(b) {}
-    Value(Number n) : v_(std::move(n)) {}
-    Value(int i) : v_(Number(std::int64_t{i})) {}
-    Value(std::int64_t i) : v_(Number(i)) {}
-    Value(std::uint64_t u) : v_(Number(u)) {}
-    Value(double d) : v_(Number(d)) {}
-    Value(std::string s) : v_(std::move(s)) {}
-    Value(std::string_view s) : v_(std::string(s)) {}
-    Value(const char* s) : v_(std::string(s)) {}
-    Value(Array a) : v_(std::move(a)) {}
-    Value(Object o) : v_(std::move(o)) {}
+    Value(bool b) : kind_(Kind::Bool) { setPayload<std::uint64_t>(b ? 1 : 0); }
+    Value(Number n);
+    Value(int i) : Value(std::int64_t{i}) {}
+    Value(std::int64_t i) : kind_(Kind::Number) { setPayload(i); }
+    Value(std::uint64_t u) : Value(Number(u)) {}
+    Value(double d) : Value(Number(d)) {}
+    Value(const std::string& s) : Value(std::string_view(s)) {}
+    Value(std::string_view s);
+    Value(const char* s) : Value(std::string_view(s)) {}
+    Value(Array a);
+    Value(Object o);
 
     // Copying and destroying work through nested arrays and objects with a bounded amount of
-    // stack, however deep a value built in code nests; moves only pass the contents on.
-    Value(const Value& o) : Value(o, o.hasItems()) {}
-    Value(Value&&) noexcept = default;
+    // stack, however deep a value built in code nests; moves only pass the node on.
+    Value(const Value& o) {
+        if (o.pointsOut()) copyFrom(o);
+        else copyBits(o);
+    }
+    Value(Value&& o) noexcept {
+        copyBits(o);
+        o.tag_ = 0;
+        o.kind_ = Kind::Null;
+    }
     Value& operator=(const Value& o) {
-        // o may be one of this value's own items: copied before this value's items go.
-        if (hasItems() || o.hasItems()) *this = Value(o);
-        else v_ = o.v_;
+        // o may be inside this value: copied before this value's contents go.
+        if (this != &o) *this = Value(o);
         return *this;
     }
-    Value& operator=(Value&&) noexcept = default;
+    Value& operator=(Value&& o) noexcept {
+        if (this != &o) {
+            Value old;
+            old.copyBits(*this);  // freed once o is taken, which may be inside it
+            copyBits(o);
+            o.tag_ = 0;
+            o.kind_ = Kind::Null;
+        }
+        return *this;
+    }
     ~Value() {
-        if (hasItems()) releaseItems();
+        if (tag_ & owns) release();
     }
 
-    Kind kind() const { return static_cast<Kind>(v_.index()); }
+    Kind kind() const { return kind_; }
     bool isNull() const { return kind() == Kind::Null; }
     bool isBool() const { return kind() == Kind::Bool; }
     bool isNumber() const { return kind() == Kind::Number; }
@@ -146,12 +161,16 @@ public:
     bool isArray() const { return kind() == Kind::Array; }
     bool isObject() const { return kind() == Kind::Object; }
 
-    // Accessors; each requires the matching kind.
-    bool asBool() const { return std::get<bool>(v_); }
-    const Number& asNumber() const { return std::get<Number>(v_); }
-    const std::string& asString() const { return std::get<std::string>(v_); }
-    const Array& asArray() const { return std::get<Array>(v_); }
-    const Object& asObject() const { return std::get<Object>(v_); }
+    // Accessors; each requires the matching kind. The string, array and object accessors
+    // give views into this value, valid while it lives unchanged.
+    bool asBool() const { return payload<std::uint64_t>() != 0; }
+    Number asNumber() const;
+    StringRef asString() const {
+        if (tag_ & inlineText) return StringRef(std::string_view(text_, tag_ >> 4));
+        return StringRef(std::string_view(payload<const char*>(), length()));
+    }
+    ArrayView asArray() const;
+    ObjectView asObject() const;
 
     friend bool operator==(const Value& a, const Value& b);
     friend std::strong_ordering compare(const Value& a, const Value& b);
@@ -159,33 +178,180 @@ public:
 
 private:
     friend class DomNode;  // builds values from the parser's document in place
+    friend class Object;
+    friend struct Blocks;  // allocates, copies and frees blocks (Value.cpp)
 
-    using Variant = std::variant<std::monostate, bool, Number, std::string, Array, Object>;
+    // tag_ bits
+    static constexpr std::uint8_t owns = 1;        // the payload's allocation is this node's
+    static constexpr std::uint8_t inlineText = 2;  // a string held in text_, its length in bits 4-7
+    static constexpr std::uint8_t reprShift = 2;   // a number's Number::Repr, bits 2-3
+    static constexpr std::size_t inlineCapacity = 14;
 
-    Value(const Value& o, bool nested) : v_(nested ? Variant() : o.v_) {
-        if (nested) copyItems(o);
+    std::uint32_t length() const {
+        std::uint32_t n;
+        __builtin_memcpy(&n, text_ + 2, sizeof n);
+        return n;
     }
-
-    // An array or object with at least one item: the values that copying and destroying
-    // have to go into.
-    bool hasItems() const {
-        if (const Array* a = std::get_if<Array>(&v_)) return !a->empty();
-        if (const Object* o = std::get_if<Object>(&v_)) return !o->empty();
-        return false;
+    void setLength(std::uint32_t n) { __builtin_memcpy(text_ + 2, &n, sizeof n); }
+    template <class T>
+    T payload() const {
+        T x;
+        __builtin_memcpy(&x, text_ + 6, sizeof x);
+        return x;
     }
-    // Makes this value (null) a copy of `from`, which has items.
-    void copyItems(const Value& from);
-    void copyItemsLooping(const Value& from);
-    // Destroys the items of this value, which has items, leaving it null.
-    void releaseItems() noexcept;
-    void releaseItemsLooping() noexcept;
+    template <class T>
+    void setPayload(T x) {
+        __builtin_memcpy(text_ + 6, &x, sizeof x);
+    }
+    void copyBits(const Value& o) { __builtin_memcpy(static_cast<void*>(this), &o, sizeof(Value)); }
+    // Whether the payload points to memory a copy must not share: a string not held in
+    // place, a Big number, an array or object with items.
+    bool pointsOut() const {
+        switch (kind_) {
+        case Kind::String: return !(tag_ & inlineText);
+        case Kind::Number: return (tag_ >> reprShift & 3) == static_cast<std::uint8_t>(Number::Repr::Big);
+        case Kind::Array:
+        case Kind::Object: return length() != 0;
+        default: return false;
+        }
+    }
+    void copyFrom(const Value& o);  // this value's bits are unset
+    void release() noexcept;        // frees what this value owns
 
-    Variant v_;
+    Kind kind_ = Kind::Null;
+    std::uint8_t tag_ = 0;
+    // Bytes 0-13: a string in place; else bytes 2-5 a length, 6-13 the payload.
+    alignas(2) char text_[inlineCapacity] = {};
 };
 
-inline std::size_t Object::size() const { return members_.size(); }
-inline bool Object::empty() const { return members_.empty(); }
-inline bool operator==(const Object& a, const Object& b) { return a.members() == b.members(); }
+static_assert(sizeof(Value) == 16);
+
+// An object's member as an object value holds it, in key order.
+struct MemberRef {
+    StringRef first;
+    Value second;
+};
+
+// An array value's items, in place.
+class ArrayView {
+public:
+    ArrayView() = default;
+    ArrayView(const Value* items, std::size_t n) : items_(items), n_(n) {}
+
+    std::size_t size() const { return n_; }
+    bool empty() const { return n_ == 0; }
+    const Value& operator[](std::size_t i) const { return items_[i]; }
+    const Value& at(std::size_t i) const;  // throws std::out_of_range past the end
+    const Value* begin() const { return items_; }
+    const Value* end() const { return items_ + n_; }
+    const Value& front() const { return items_[0]; }
+    const Value& back() const { return items_[n_ - 1]; }
+    // A copy of the items, to build on.
+    operator Array() const { return Array(begin(), end()); }
+
+    friend bool operator==(ArrayView a, ArrayView b);
+    friend bool operator==(ArrayView a, const Array& b) { return a == ArrayView(b.data(), b.size()); }
+
+private:
+    const Value* items_ = nullptr;
+    std::size_t n_ = 0;
+};
+
+// An object value's members, sorted by key, keys unique.
+class MemberList {
+public:
+    MemberList() = default;
+    MemberList(const MemberRef* members, std::size_t n) : members_(members), n_(n) {}
+
+    std::size_t size() const { return n_; }
+    bool empty() const { return n_ == 0; }
+    const MemberRef& operator[](std::size_t i) const { return members_[i]; }
+    const MemberRef& front() const { return members_[0]; }
+    const MemberRef& back() const { return members_[n_ - 1]; }
+    const MemberRef* begin() const { return members_; }
+    const MemberRef* end() const { return members_ + n_; }
+    // A copy of the members, to build on.
+    operator std::vector<Member>() const;
+
+private:
+    const MemberRef* members_ = nullptr;
+    std::size_t n_ = 0;
+};
+
+// An object value, seen in place: the read operations of Object.
+class ObjectView {
+public:
+    ObjectView() = default;
+    explicit ObjectView(MemberList members) : members_(members) {}
+
+    const Value* find(std::string_view key) const;
+    std::size_t size() const { return members_.size(); }
+    bool empty() const { return members_.empty(); }
+    const MemberRef* begin() const { return members_.begin(); }
+    const MemberRef* end() const { return members_.end(); }
+    MemberList members() const { return members_; }
+    // A copy, to build on.
+    operator Object() const;
+
+    friend bool operator==(ObjectView a, ObjectView b);
+
+private:
+    MemberList members_;
+};
+
+// An object: members sorted by key, keys unique.
+class Object {
+public:
+    Object() : v_(emptyObject()) {}
+    Object(std::initializer_list<Member> members);
+
+    // Adds a member, replacing one with the same key (the last one wins).
+    void set(std::string_view key, Value value);
+    // Takes members in any order, possibly with repeated keys; the last of a key wins.
+    static Object fromMembers(std::vector<Member> members);
+    // Takes members already sorted by key with unique keys (the encoders build these).
+    static Object fromSorted(std::vector<Member> members);
+
+    ObjectView view() const { return v_.asObject(); }
+    operator ObjectView() const { return view(); }
+    const Value* find(std::string_view key) const { return view().find(key); }
+    std::size_t size() const { return v_.length(); }
+    bool empty() const { return size() == 0; }
+    const MemberRef* begin() const { return view().begin(); }
+    const MemberRef* end() const { return view().end(); }
+    MemberList members() const { return view().members(); }
+
+    friend bool operator==(const Object& a, const Object& b) { return a.view() == b.view(); }
+
+private:
+    friend class Value;
+    friend class DomNode;  // builds values from the parser's document in place
+    friend class ObjectView;
+    static Value emptyObject() {
+        Value v;
+        v.kind_ = Kind::Object;
+        return v;
+    }
+    explicit Object(Value v) : v_(std::move(v)) {}
+    Value v_;  // an object, always
+};
+
+inline bool operator==(ObjectView a, const Object& b) { return a == b.view(); }
+
+inline Value::Value(Object o) : Value(std::move(o.v_)) {}
+inline ArrayView Value::asArray() const { return ArrayView(payload<const Value*>(), length()); }
+inline ObjectView Value::asObject() const { return ObjectView(MemberList(payload<const MemberRef*>(), length())); }
+inline Number Value::asNumber() const {
+    const auto repr = static_cast<Number::Repr>(tag_ >> reprShift & 3);
+    Number n;
+    n.repr_ = repr;
+    n.i_ = payload<std::int64_t>();
+    if (repr == Number::Repr::Big) {
+        n.i_ = 0;
+        n.big_ = *payload<const std::shared_ptr<const Number::Decimal>*>();
+    }
+    return n;
+}
 
 // Total orders consistent with ==: kinds in the order of Kind, numbers by value (-0 just
 // before 0, NaN after every number), strings by bytes, arrays and objects (as sorted member

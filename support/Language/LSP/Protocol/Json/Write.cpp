@@ -11,6 +11,7 @@
 #include <simdjson.h>
 
 #include "Language/LSP/Protocol/Json/Value.hpp"
+#include "corvane/Blocks.hpp"
 #include "corvane/Nesting.hpp"
 
 namespace corvane::json {
@@ -167,7 +168,7 @@ const Value& nextItem(Writer& out, Open& f, bool pretty) {
     if (i > 0) out.put(',');
     if (pretty) indent(out, f.depth + 1);
     if (f.v->isArray()) return f.v->asArray()[i];
-    const Member& m = f.v->asObject().members()[i];
+    const MemberRef& m = f.v->asObject().members()[i];
     writeString(out, m.first);
     out.put(pretty ? std::string_view(": ") : std::string_view(":"));
     return m.second;
@@ -196,6 +197,11 @@ void writeValue(Writer& out, const Value& v, int depth);
     }
 }
 
+void writeInteger(Writer& out, std::int64_t i) {
+    out.reserve(24);
+    out.advance(static_cast<std::size_t>(std::to_chars(out.cursor(), out.cursor() + 24, i).ptr - out.cursor()));
+}
+
 // GCC would clone writeValue for each constant depth it is called with and then stop
 // inlining the writer's reserve into it, which costs the common case several per cent.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -208,7 +214,10 @@ CORVANE_NO_CLONES void writeValue(Writer& out, const Value& v, int depth) {
     switch (v.kind()) {
     case Kind::Null: out.put("null"); return;
     case Kind::Bool: out.put(v.asBool() ? "true" : "false"); return;
-    case Kind::Number: writeNumber(out, v.asNumber()); return;
+    case Kind::Number:
+        if (Blocks::isInt(v)) return writeInteger(out, Blocks::intOf(v));  // no Number made for the common case
+        writeNumber(out, v.asNumber());
+        return;
     case Kind::String: writeString(out, v.asString()); return;
     case Kind::Array: {
         if (depth >= callDepth) return writeLooping(out, v);
