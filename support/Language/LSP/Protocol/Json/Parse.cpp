@@ -28,9 +28,6 @@ std::string_view trimRight(std::string_view s) {
 struct Builder {
     std::string problem;  // our own errors (depth, number syntax); simdjson's come as codes
     const char* rootNumberEnd = nullptr;  // where a document that is one number ends
-    // Whether the walk builds the value: a walk that only looks for the fault makes the same
-    // reads, so it stops at the same place, and leaves `out` null.
-    bool keep = true;
 
     // Every number is read exactly from its text, once its syntax is checked.
     template <class V>
@@ -47,7 +44,7 @@ struct Builder {
             rootNumberEnd = raw.data() + raw.size();
         }
         if (!isJsonNumber(raw)) return simdjson::NUMBER_ERROR;
-        if (keep) out = Value(Number::fromText(raw));
+        out = Value(Number::fromText(raw));
         return simdjson::SUCCESS;
     }
 
@@ -65,14 +62,14 @@ struct Builder {
         case od::json_type::boolean: {
             bool b = false;
             if (auto e = v.get_bool().get(b)) return e;
-            if (keep) out = Value(b);
+            out = Value(b);
             return simdjson::SUCCESS;
         }
         case od::json_type::number: return number(v, out);
         case od::json_type::string: {
             std::string_view s;
             if (auto e = v.get_string().get(s)) return e;
-            if (keep) out = Value(s);
+            out = Value(s);
             return simdjson::SUCCESS;
         }
         case od::json_type::array: {
@@ -85,9 +82,9 @@ struct Builder {
                 if (auto e = std::move(element).get(ev)) return e;
                 Value item;
                 if (auto e = build(ev, item, depth + 1)) return e;
-                if (keep) items.push_back(std::move(item));
+                items.push_back(std::move(item));
             }
-            if (keep) out = Value(std::move(items));
+            out = Value(std::move(items));
             return simdjson::SUCCESS;
         }
         case od::json_type::object: {
@@ -100,12 +97,12 @@ struct Builder {
                 if (auto e = std::move(field).get(f)) return e;
                 std::string_view key;
                 if (auto e = f.unescaped_key().get(key)) return e;
-                std::string ownedKey(keep ? key : std::string_view());  // the key's buffer is reused by the next string
+                std::string ownedKey(key);  // the key's buffer is reused by the next string
                 Value item;
                 if (auto e = build(f.value(), item, depth + 1)) return e;
-                if (keep) members.emplace_back(std::move(ownedKey), std::move(item));
+                members.emplace_back(std::move(ownedKey), std::move(item));
             }
-            if (keep) out = Value(Object::fromMembers(std::move(members)));
+            out = Value(Object::fromMembers(std::move(members)));
             return simdjson::SUCCESS;
         }
         }
@@ -135,10 +132,9 @@ od::parser& onDemandParser() {
 // The on-demand path: a value, or an error with the offset where it was noticed (the
 // text's length where the reader cannot tell).
 std::variant<Value, ParseError> parseOnDemand(const simdjson::padded_string& padded, std::size_t length,
-                                              simdjson::error_code documentError, bool build) {
+                                              simdjson::error_code documentError) {
     od::parser& parser = onDemandParser();
     Builder builder;
-    builder.keep = build;
     od::document doc;
     // The document parser's verdict names the fault best, except for numbers it cannot hold.
     const bool numberTrouble = documentError == simdjson::NUMBER_ERROR;
@@ -210,7 +206,7 @@ std::variant<Value, ParseError> parseRefused(std::string_view text, simdjson::er
     // No fault in the text: the parser refused a number the value model holds (one that its
     // stand-in did not cover); the on-demand reader builds the value.
     const simdjson::padded_string padded(text);
-    std::variant<Value, ParseError> out = parseOnDemand(padded, text.size(), refusal, true);
+    std::variant<Value, ParseError> out = parseOnDemand(padded, text.size(), refusal);
     if (keptBufferBytes() > keptBytesLimit) onDemandParser() = od::parser();
     return out;
 }
