@@ -54,6 +54,41 @@ inline constexpr bool isOptional = false;
 template <class F>
 inline constexpr bool isOptional<std::optional<F>> = true;
 
+// The standard's three-way comparison of a field's values, written out for the standard
+// containers and strings, to which libc++ 14 gives no <=>: lexicographic, an empty optional
+// before any value, a map's entries by key then value.
+template <class F>
+std::strong_ordering threeWay(const F& a, const F& b);
+
+template <class F>
+inline constexpr bool isSequence = false;
+template <class E>
+inline constexpr bool isSequence<std::vector<E>> = true;
+template <class K, class V>
+inline constexpr bool isSequence<std::map<K, V>> = true;
+
+template <class K, class V>
+std::strong_ordering threeWay(const std::pair<const K, V>& a, const std::pair<const K, V>& b) {
+    const std::strong_ordering key = threeWay(a.first, b.first);
+    return key != 0 ? key : threeWay(a.second, b.second);
+}
+
+template <class F>
+std::strong_ordering threeWay(const F& a, const F& b) {
+    if constexpr (isOptional<F>) {
+        return a && b ? threeWay(*a, *b) : a.has_value() <=> b.has_value();
+    } else if constexpr (std::is_same_v<F, std::string>) {
+        return a.compare(b) <=> 0;
+    } else if constexpr (isSequence<F>) {
+        auto i = a.begin(), j = b.begin();
+        for (; i != a.end() && j != b.end(); ++i, ++j)
+            if (const std::strong_ordering c = threeWay(*i, *j); c != 0) return c;
+        return (i != a.end()) <=> (j != b.end());
+    } else {
+        return a <=> b;
+    }
+}
+
 // For every pair of values: the record's equality is the conjunction of its fields' `==`,
 // its order the first field `<=>` that is not equal; for each value, its hash at several
 // salts is its fields' hashWithSalt one after another, its rendering is made of its fields'
@@ -97,7 +132,7 @@ void expectFieldsAgree(const std::vector<R>& values) {
             std::strong_ordering order = std::strong_ordering::equal;
             core::forEachField<R>([&](const auto& field) {
                 equal = equal && a.*field.member == b.*field.member;
-                if (order == 0) order = a.*field.member <=> b.*field.member;
+                if (order == 0) order = threeWay(a.*field.member, b.*field.member);
             });
             EXPECT_EQ(a == b, equal) << show(b);
             EXPECT_EQ(a != b, !equal) << show(b);
@@ -391,13 +426,23 @@ static_assert(Decodes<std::optional<Position>> && Encodes<std::optional<Position
 static_assert(Decodes<Or<Int32, Null>> && Encodes<std::map<Uri, std::vector<TextEdit>>>);
 
 template <class T>
-concept Comparable = requires(T a, T b) {
+concept Equatable = requires(T a, T b) {
     { a == b } -> std::same_as<bool>;
+};
+template <class T>
+concept Comparable = Equatable<T> && requires(T a, T b) {
     { a <=> b } -> std::same_as<std::strong_ordering>;
 };
-static_assert(Comparable<std::vector<Or<TextEdit, AnnotatedTextEdit>>>);  // a._edits == b._edits
 static_assert(Comparable<Change> && Comparable<Or<Int32, Null>> && Comparable<Uri> && Comparable<Lit<"create">>);
+// The standard containers compare as what they hold does, with <=> only where the standard
+// library gives them one (libc++ 14 does not).
+#ifdef __cpp_lib_three_way_comparison
+static_assert(Comparable<std::vector<Or<TextEdit, AnnotatedTextEdit>>>);  // a._edits == b._edits
 static_assert(Comparable<std::optional<std::vector<Change>>> && Comparable<std::map<Uri, std::vector<TextEdit>>>);
+#else
+static_assert(Equatable<std::vector<Or<TextEdit, AnnotatedTextEdit>>>);  // a._edits == b._edits
+static_assert(Equatable<std::optional<std::vector<Change>>> && Equatable<std::map<Uri, std::vector<TextEdit>>>);
+#endif
 
 template <class T>
 concept FreeOperations = requires(T x, std::string out) {

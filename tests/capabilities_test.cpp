@@ -324,7 +324,7 @@ TEST(CapabilitiesHash, FileOperationsInsideTheWorkspaceRecord) {
     const std::vector<std::pair<std::optional<Bool>, std::uint64_t>> withCodeLens = {
         {std::nullopt, 0x282b89068facc1adULL}, {false, 0x427e16229a7fc04bULL}, {true, 0xf12680b8056646afULL}};
     for (const auto& [lens, expected] : withCodeLens) {
-        EXPECT_EQ(hash(with<WCC>([&](WCC& w) {
+        EXPECT_EQ(hash(with<WCC>([&, lens = lens](WCC& w) {
                       w._codeLens = CodeLensWorkspaceClientCapabilities{lens};
                       w._fileOperations = FOC{};
                   })),

@@ -1,8 +1,8 @@
-// Untyped values nested a million levels deep, as code can build them (parsed text stops at
-// the parser's depth limit): every operation goes through them without running out of
-// stack. Each case runs on a thread with a small stack, so an operation that called itself
-// once per level would fail here whatever the main thread's stack is; the expectations are
-// worked out in the test from the shape of the value.
+// Untyped values nested a million levels deep (a tenth of that under the sanitizers), as code
+// can build them (parsed text stops at the parser's depth limit): every operation goes through
+// them without running out of stack. Each case runs on a thread with a small stack, so an
+// operation that called itself once per level would fail here whatever the main thread's stack
+// is; the expectations are worked out in the test from the shape of the value.
 #include <gtest/gtest.h>
 #include <pthread.h>
 
@@ -27,7 +27,21 @@ using json::Value;
 
 static_assert(std::is_nothrow_move_constructible_v<Value> && std::is_nothrow_move_assignable_v<Value>);
 
+// Under the sanitizers each level costs many times the time and memory, and a depth a tenth
+// as great still lies far beyond what the small stack takes one call per level at (their
+// frames are larger too); the optimised build keeps the full million.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+#define CORVANE_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#define CORVANE_TEST_SANITIZED 1
+#endif
+#endif
+#ifdef CORVANE_TEST_SANITIZED
+constexpr int deep = 100'000;
+#else
 constexpr int deep = 1'000'000;
+#endif
 // Pretty text indents each level by two more blanks, so its length grows with the square of
 // the depth: a depth the small stack could not take one call per level at is used instead.
 constexpr int prettyDeep = 4'000;

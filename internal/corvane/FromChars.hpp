@@ -10,6 +10,7 @@
 #if !defined(__cpp_lib_to_chars)
 #include <cerrno>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -34,7 +35,9 @@ std::from_chars_result fromChars(const char* first, const char* last, F& value) 
     else x = strtof_l(text.c_str(), &end, c);
     const char* stop = first + (end - text.c_str());
     if (stop == first) return {first, std::errc::invalid_argument};
-    if (errno == ERANGE) return {stop, std::errc::result_out_of_range};
+    // The C library flags a result in the subnormal range as an underflow too, though it is the
+    // nearest value; from_chars gives it, and fails only beyond the range (zero or infinite).
+    if (errno == ERANGE && (x == 0 || std::isinf(x))) return {stop, std::errc::result_out_of_range};
     value = x;
     return {stop, std::errc()};
 #endif
