@@ -135,11 +135,13 @@ struct Blocks {
         v.tag_ = static_cast<std::uint8_t>(static_cast<std::uint8_t>(n.repr_) << Value::reprShift);
         if (n.repr_ == Number::Repr::Big) {
             v.tag_ |= Value::owns;
-            v.setPayload(new std::shared_ptr<const Number::Decimal>(n.big_));
+            v.setPayload(new Number::DecimalRef(n.big_));
         } else {
             v.setPayload(n.i_);
         }
     }
+    // Gives back the share of its decimal that a Big number's node owns.
+    static void releaseDecimal(const Value& v) noexcept { delete static_cast<const Number::DecimalRef*>(run(v)); }
     static void setPlain(Value& v, const Value& from) { v.copyBits(from); }
     // Takes v's node into `to`, v left null (its owner is `to` now, if it owned).
     static void take(Value& to, Value& v) {

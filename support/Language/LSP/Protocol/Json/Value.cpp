@@ -180,7 +180,7 @@ Number Number::fromText(std::string_view text) {
     Number out;
     out.repr_ = Repr::Big;
     out.d_ = 0;
-    out.big_ = std::make_shared<const Decimal>(std::move(x));
+    out.big_ = DecimalRef(std::move(x));
     return out;
 }
 
@@ -466,7 +466,7 @@ void forEachChild(const Value& v, F&& f) {
 // Frees what v (a string or number) owns.
 void releaseLeaf(Value& v) noexcept {
     if (v.isString()) ::operator delete(const_cast<char*>(v.asString().data()));
-    else delete static_cast<const std::shared_ptr<const Number::Decimal>*>(Blocks::run(v));
+    else Blocks::releaseDecimal(v);
 }
 
 // Whether the items of v (an array or object) must be gone through before its block goes.

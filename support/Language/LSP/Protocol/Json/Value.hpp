@@ -7,7 +7,6 @@
 #pragma once
 
 #include <compare>
-#include <memory>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -72,7 +71,33 @@ private:
         std::uint64_t u_;
         double d_;
     };
-    std::shared_ptr<const Decimal> big_;  // only for Big: rare, so kept out of line
+    // A Big number's decimal, shared by every copy of the number: it never changes once made,
+    // so copies only count it (atomically: copies may live in different threads).
+    class DecimalRef {
+    public:
+        DecimalRef() = default;
+        explicit DecimalRef(Decimal d) : box_(new Box{std::move(d), 1}) {}
+        DecimalRef(const DecimalRef& o) noexcept : box_(o.box_) {
+            if (box_) __atomic_add_fetch(&box_->refs, 1, __ATOMIC_RELAXED);
+        }
+        DecimalRef(DecimalRef&& o) noexcept : box_(o.box_) { o.box_ = nullptr; }
+        DecimalRef& operator=(DecimalRef o) noexcept {
+            std::swap(box_, o.box_);
+            return *this;
+        }
+        ~DecimalRef() {
+            if (box_ && __atomic_sub_fetch(&box_->refs, 1, __ATOMIC_ACQ_REL) == 0) delete box_;
+        }
+        const Decimal& operator*() const { return box_->value; }
+
+    private:
+        struct Box {
+            Decimal value;
+            unsigned long refs;
+        };
+        Box* box_ = nullptr;
+    };
+    DecimalRef big_;  // only for Big: rare, so kept out of line
 };
 
 using Array = std::vector<Value>;        // builds an array's items in code
@@ -348,7 +373,7 @@ inline Number Value::asNumber() const {
     n.i_ = payload<std::int64_t>();
     if (repr == Number::Repr::Big) {
         n.i_ = 0;
-        n.big_ = *payload<const std::shared_ptr<const Number::Decimal>*>();
+        n.big_ = *payload<const Number::DecimalRef*>();
     }
     return n;
 }
