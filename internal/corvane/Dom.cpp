@@ -16,6 +16,7 @@
 #include "corvane/Blocks.hpp"
 #include "corvane/DocumentDepth.hpp"
 #include "corvane/FromChars.hpp"
+#include "corvane/KeepLastKey.hpp"
 #include "corvane/TextFault.hpp"
 
 #if defined(__SSE2__)
@@ -612,18 +613,9 @@ std::size_t sortMembers(MemberRef* m, std::size_t n, bool holdsOwners) {
     } else {
         std::stable_sort(m, m + n, before);
     }
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (kept > 0 && m[kept - 1].first == m[i].first) {
-            if (holdsOwners) Blocks::release(m[kept - 1].second);  // what it holds is gone with it
-            m[kept - 1] = std::move(m[i]);
-        } else if (kept != i) {
-            m[kept++] = std::move(m[i]);
-        } else {
-            ++kept;
-        }
-    }
-    return kept;
+    return keepLastOfEachKey(m, n, [holdsOwners](MemberRef& dropped) {
+        if (holdsOwners) Blocks::release(dropped.second);  // what it holds is gone with it
+    });
 }
 
 }  // namespace

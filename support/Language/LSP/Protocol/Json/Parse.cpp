@@ -129,19 +129,15 @@ od::parser& onDemandParser() {
     return parser;
 }
 
-// The on-demand path: a value, or an error with the offset where it was noticed (the
-// text's length where the reader cannot tell).
-std::variant<Value, ParseError> parseOnDemand(const simdjson::padded_string& padded, std::size_t length,
-                                              simdjson::error_code documentError) {
+// The on-demand path, for a text whose only fault to the document parser is a number it cannot
+// hold: a value, or an error with the offset where it was noticed (the text's length where the
+// reader cannot tell).
+std::variant<Value, ParseError> parseOnDemand(const simdjson::padded_string& padded, std::size_t length) {
     od::parser& parser = onDemandParser();
     Builder builder;
     od::document doc;
-    // The document parser's verdict names the fault best, except for numbers it cannot hold.
-    const bool numberTrouble = documentError == simdjson::NUMBER_ERROR;
     auto fail = [&](simdjson::error_code e, std::size_t offset) -> std::variant<Value, ParseError> {
-        std::string what = !builder.problem.empty() ? builder.problem
-                           : numberTrouble          ? simdjson::error_message(e)
-                                                    : simdjson::error_message(documentError);
+        std::string what = !builder.problem.empty() ? builder.problem : simdjson::error_message(e);
         return ParseError{"invalid JSON at byte " + std::to_string(offset) + ": " + what, offset};
     };
     if (auto e = parser.iterate(padded).get(doc)) return fail(e, length);
@@ -164,9 +160,6 @@ std::variant<Value, ParseError> parseOnDemand(const simdjson::padded_string& pad
         if (doc.current_location().get(at) == simdjson::SUCCESS && at != nullptr)
             return fail(simdjson::TRAILING_CONTENT, here());
     }
-    // The document parser refused the text for a reason the walk did not meet again (it
-    // checks some things the on-demand walk skips): report its verdict.
-    if (!numberTrouble) return fail(documentError, length);
     return out;
 }
 
@@ -206,7 +199,7 @@ std::variant<Value, ParseError> parseRefused(std::string_view text, simdjson::er
     // No fault in the text: the parser refused a number the value model holds (one that its
     // stand-in did not cover); the on-demand reader builds the value.
     const simdjson::padded_string padded(text);
-    std::variant<Value, ParseError> out = parseOnDemand(padded, text.size(), refusal);
+    std::variant<Value, ParseError> out = parseOnDemand(padded, text.size());
     if (keptBufferBytes() > keptBytesLimit) onDemandParser() = od::parser();
     return out;
 }

@@ -9,6 +9,7 @@
 #include "Language/LSP/Protocol/Hashing.hpp"
 #include "corvane/Blocks.hpp"
 #include "corvane/FromChars.hpp"
+#include "corvane/KeepLastKey.hpp"
 #include "corvane/Nesting.hpp"
 #include "corvane/NumberText.hpp"
 
@@ -366,14 +367,7 @@ Object Object::fromMembers(std::vector<Member> members) {
     // last one stays last in its run.
     if (!std::is_sorted(members.begin(), members.end(), keyLess))
         std::stable_sort(members.begin(), members.end(), keyLess);
-    // Of equal keys keep the last one, which the stable sort left last in its run.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        if (kept > 0 && members[kept - 1].first == members[i].first) members[kept - 1] = std::move(members[i]);
-        else if (kept != i) members[kept++] = std::move(members[i]);
-        else ++kept;
-    }
-    members.resize(kept);
+    members.resize(keepLastOfEachKey(members.data(), members.size(), [](Member&) {}));
     return Object(objectOf(members));
 }
 
