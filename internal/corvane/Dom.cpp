@@ -35,7 +35,6 @@ namespace corvane::json {
 namespace {
 
 bool isDigitByte(char c) { return c >= '0' && c <= '9'; }
-bool isNumberByte(char c) { return isDigitByte(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; }
 // What may follow a number: blank space, a bracket, a comma or a colon.
 bool endsNumber(char c) {
     switch (c) {

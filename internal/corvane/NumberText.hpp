@@ -1,5 +1,5 @@
-// Reading a number whose nearest double a parser has already made (simdjson's tape holds it),
-// for the library's sources.
+// Number texts, for the library's sources: the bytes one is made of, and reading one whose
+// nearest double a parser has already made (simdjson's tape holds it).
 #pragma once
 
 #include <cmath>
@@ -8,6 +8,9 @@
 #include "Language/LSP/Protocol/Json/Value.hpp"
 
 namespace corvane::json {
+
+// Whether c can stand in a JSON number's text (a digit, a sign, the point or an exponent mark).
+inline bool isNumberByte(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; }
 
 // Whether d, the double nearest to a number text with at most 15 significant digits, is that
 // text's number in the form Number::fromText gives it: when d is normal, except between 2^53

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "corvane/Dom.hpp"
+#include "corvane/NumberText.hpp"
 
 namespace corvane::json {
 
@@ -112,13 +113,10 @@ private:
     bool number() const {
         std::size_t end = at_;
         bool digitsOnly = true;
-        for (; end < text_.size() && isNumberChar(text_[end]); ++end) digitsOnly = digitsOnly && text_[end] >= '0' && text_[end] <= '9';
+        for (; end < text_.size() && isNumberByte(text_[end]); ++end) digitsOnly = digitsOnly && text_[end] >= '0' && text_[end] <= '9';
         if (!endsScalar(end)) return false;
         if (digitsOnly) return text_[at_] != '0' || end == at_ + 1;
         return isJsonNumber(text_.substr(at_, end - at_));
-    }
-    static bool isNumberChar(char c) {
-        return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
     }
 
     // Whether the escapes of the string read last are valid. Stage 1 has found every string
