@@ -434,6 +434,9 @@ TEST(JsonParseErrors, NestingIsLimitedToMaxDepthLevels) {
         {"arrays one deeper around a large number", nested(n + 1, "[", "1e400", "]"), false},
         {"objects one deeper", nested(n + 1, "{\"a\":", "null", "}"), false},
         {"mixed one deeper", nested(n / 2, "[{\"a\":", "[]", "}]"), false},
+        // What was built before the fault (a large number owns memory) goes with the value.
+        {"arrays one deeper after a large number", "[1e400," + nested(n, "[", "", "]") + ",2]", false},
+        {"objects one deeper after a large number", "{\"a\":1e400,\"b\":" + nested(n, "{\"a\":", "null", "}") + ",\"c\":2}", false},
         {"very deep", nested(100000, "[", "", "]"), false},
         {"very deep and unclosed", std::string(100000, '['), false},
     };

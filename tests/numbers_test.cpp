@@ -217,6 +217,39 @@ TEST(NumbersUntyped, ComeBackWithTheirExactValue) {
     }
 }
 
+// Whether a zero is -0 is read from the text; "-0" inside a string, or followed by more of a
+// number, is no -0 of the document's.
+TEST(NumbersUntyped, TheSignOfZeroComesFromTheNumbersText) {
+    struct Case {
+        std::string text, written;
+    };
+    const Case cases[] = {
+        {R"(["item-0",0])", R"(["item-0",0])"},
+        {R"(["item-0",-0])", R"(["item-0",-0])"},
+        {R"({"a-0":0,"b":"x-0 y-0,z-0]"})", R"({"a-0":0,"b":"x-0 y-0,z-0]"})"},
+        {R"([0,-0,0,-0.5,-0])", R"([0,-0,0,-0.5,-0])"},
+        {"[-0 ,0,\n-0\n,0,\t-0\t]", "[-0,0,-0,0,-0]"},
+        {R"({"a":-0})", R"({"a":-0})"},
+        {R"([-01])", ""},  // not a number: refused
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto parsed = json::parse(c.text);
+        if (c.written.empty()) {
+            EXPECT_TRUE(std::holds_alternative<json::ParseError>(parsed));
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<Value>(parsed));
+        EXPECT_EQ(json::write(std::get<Value>(parsed)), c.written);
+        const Result<Value> fromText = decode<Value>(c.text);
+        ASSERT_TRUE(fromText) << fromText.failure().describe();
+        EXPECT_EQ(json::write(fromText.value()), c.written);
+    }
+    const Value zeros = J(R"(["s-0",0,-0])");
+    EXPECT_EQ(zeros.asArray()[1].asNumber().repr(), json::Number::Repr::Int);
+    EXPECT_EQ(zeros.asArray()[2].asNumber().repr(), json::Number::Repr::Double);
+}
+
 // A double is written in its shortest form: its shortest digits, in plain or exponent
 // notation, whichever is shorter (plain on a tie), the exponent without leading zeros.
 TEST(NumbersUntyped, DoublesAreWrittenInTheirShortestForm) {

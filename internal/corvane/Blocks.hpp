@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -17,24 +18,47 @@
 namespace corvane::json {
 
 struct Blocks {
-    // Whether a node inside the block owns memory of its own (a Big number; in a block built
-    // in code, any item that owns its string, items or members): then freeing the block goes
-    // through its nodes first.
+    // holdsOwners: whether a node inside the block owns memory of its own (a Big number; in a
+    // block built in code, any item that owns its string, items or members): then freeing the
+    // block goes through its nodes first. chars: a block of the strings' chars that goes with
+    // this one (a parsed value's, see DomNode::buildDocument), or null.
     struct Header {
         std::uint64_t holdsOwners;
+        char* chars;
     };
 
     // A block with room for `bytes` after its header, which says it holds no owner yet.
     static char* allocate(std::size_t bytes) {
-        void* p = ::operator new(sizeof(Header) + bytes);
-        static_cast<Header*>(p)->holdsOwners = 0;
+        void* p = std::malloc(sizeof(Header) + bytes);
+        if (p == nullptr) throw std::bad_alloc();
+        *static_cast<Header*>(p) = Header{0, nullptr};
         return static_cast<char*>(p) + sizeof(Header);
     }
     static Header& headerOf(const void* run) {
         return *reinterpret_cast<Header*>(static_cast<char*>(const_cast<void*>(run)) - sizeof(Header));
     }
-    static void free(const void* run) { ::operator delete(&headerOf(run)); }
+    static void free(const void* run) {
+        std::free(headerOf(run).chars);
+        std::free(&headerOf(run));
+    }
+    // Gives back what lies past the first `bytes` of run's block; the run's place now (the
+    // allocator may have moved the block). shrinkChars does the same for a chars block.
+    static char* shrink(char* run, std::size_t bytes) {
+        void* p = std::realloc(&headerOf(run), sizeof(Header) + bytes);
+        return p == nullptr ? run : static_cast<char*>(p) + sizeof(Header);
+    }
+    static char* shrinkChars(char* chars, std::size_t bytes) {
+        void* p = std::realloc(chars, bytes);
+        return p == nullptr ? chars : static_cast<char*>(p);
+    }
 
+    // Room for n nodes (or members) at `at`, to be made in place by the caller.
+    template <class Node>
+    static Node* takeRun(char*& at, std::size_t n) {
+        Node* run = reinterpret_cast<Node*>(at);
+        at += n * sizeof(Node);
+        return run;
+    }
     static Value* newItems(char*& at, std::size_t n) {
         Value* items = reinterpret_cast<Value*>(at);
         for (std::size_t i = 0; i < n; ++i) new (items + i) Value();

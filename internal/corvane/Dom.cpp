@@ -52,13 +52,15 @@ inline __m256i dashThenZero(const char* q) {
 }
 #endif
 
-// Whether "-0" stands in the text followed by its end or by a byte no number has. One pass,
-// 64 bytes at a time: a '-' followed by a '0' is looked for in all of them at once, and only
-// a block that has one is looked at byte by byte.
+// Whether "-0" stands in the text followed by its end or by what may follow a number in a
+// document the parser took: blank space, a comma or a closing bracket (a string such as
+// "item-0" does not count). One pass, 64 bytes at a time: a '-' followed by a '0' is looked
+// for in all of them at once, and only a block that has one is looked at byte by byte.
 bool holdsMinusZero(std::string_view text) {
     const char* p = text.data();
     const std::size_t n = text.size();
-    auto at = [&](std::size_t i) { return p[i] == '-' && p[i + 1] == '0' && (i + 2 == n || !isNumberByte(p[i + 2])); };
+    auto follows = [](char c) { return c == ',' || c == ']' || c == '}' || c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
+    auto at = [&](std::size_t i) { return p[i] == '-' && p[i + 1] == '0' && (i + 2 == n || follows(p[i + 2])); };
     std::size_t i = 0;
     constexpr std::size_t block = 64;
     auto blockHolds = [&](std::size_t from) {
@@ -331,6 +333,13 @@ public:
         padded_.discard();
     }
 
+    // Whether the text may hold the integer -0 (it may be in a string): zeros are common, and
+    // a text without "-0" followed by what ends a number needs no walk to tell 0 from -0.
+    bool mayHoldMinusZero() {
+        if (minusZero_ == Seen::Unknown) minusZero_ = holdsMinusZero(text_) ? Seen::Yes : Seen::No;
+        return minusZero_ == Seen::Yes;
+    }
+
     std::size_t bytes() const { return parserBytes(parser_) + padded_.bytes(); }
     std::size_t textCapacity() const {
         return std::max({parser_.capacity(), parser_.doc.capacity(), padded_.textCapacity()});
@@ -440,13 +449,6 @@ private:
         double d = 0;
         const auto r = json::fromChars(number.data(), number.data() + number.size(), d);
         return r.ec != std::errc() || !std::isfinite(d);
-    }
-
-    // Whether the text may hold the integer -0 (it may be in a string): zeros are common, and
-    // a text without "-0" followed by what ends a number needs no walk to tell 0 from -0.
-    bool mayHoldMinusZero() {
-        if (minusZero_ == Seen::Unknown) minusZero_ = holdsMinusZero(text_) ? Seen::Yes : Seen::No;
-        return minusZero_ == Seen::Yes;
     }
 
     // Whether the text may hold a number of many digits: most texts hold none, and each
@@ -589,6 +591,12 @@ Number DomNode::exactNumber() const {
     return Document::tapeNumber(tape_, at_);
 }
 
+bool DomNode::zerosArePlain() const {
+    for (Document* d : liveDocuments)
+        if (d != nullptr && d->holds(tape_)) return !d->mayHoldMinusZero();
+    return true;  // as exactNumber reads them
+}
+
 namespace {
 
 // a < b in byte order, decided by the first bytes where they differ (most keys of an object do).
@@ -599,15 +607,19 @@ inline bool keyBefore(std::string_view a, std::string_view b) {
 
 // Puts the n members of an object, built in the text's order, in key order, keeping of each
 // key the last one the text has; the number kept. (A stable sort: equal keys keep their order.)
+// Up to 32 members, an insertion sort that relocates members bit for bit: a member is its
+// bits (what its value owns goes with them), so shifting a run is one memmove.
 std::size_t sortMembers(MemberRef* m, std::size_t n, bool holdsOwners) {
     auto before = [](const MemberRef& a, const MemberRef& b) { return keyBefore(a.first, b.first); };
     if (n <= 32) {
         for (std::size_t i = 1; i < n; ++i) {
             if (!before(m[i], m[i - 1])) continue;
-            MemberRef moving = std::move(m[i]);
-            std::size_t j = i;
-            for (; j > 0 && before(moving, m[j - 1]); --j) m[j] = std::move(m[j - 1]);
-            m[j] = std::move(moving);
+            std::size_t j = i - 1;
+            while (j > 0 && before(m[i], m[j - 1])) --j;
+            alignas(MemberRef) unsigned char moving[sizeof(MemberRef)];
+            std::memcpy(moving, static_cast<const void*>(m + i), sizeof(MemberRef));
+            std::memmove(static_cast<void*>(m + j + 1), static_cast<const void*>(m + j), (i - j) * sizeof(MemberRef));
+            std::memcpy(static_cast<void*>(m + j), moving, sizeof(MemberRef));
         }
     } else {
         std::stable_sort(m, m + n, before);
@@ -621,10 +633,13 @@ std::size_t sortMembers(MemberRef* m, std::size_t n, bool holdsOwners) {
 
 // Where a value built from the document puts its parts: the next free place for runs of
 // items and members, and for chars, in the block allocated for it.
+// zerosArePlain says whether each integer 0 on the tape is 0 in the text (not -0), so that it
+// needs no look at the text.
 struct DomNode::Arena {
     char* runs;
     char* chars;
     Blocks::Header* header;
+    bool zerosArePlain;
 };
 
 Value DomNode::toValue() const {
@@ -640,15 +655,7 @@ void DomNode::buildInto(Object& out) const { buildInto(out.v_); }
 
 bool DomNode::buildValue(Value& out, std::size_t levels) const {
     out = Value();
-    switch (type()) {
-    case '[':
-    case '{': break;
-    case '"': Blocks::setOwnedString(out, asString()); return true;
-    default: {
-        Arena none{nullptr, nullptr, nullptr};
-        return build(out, none, levels);
-    }
-    }
+    if (!isArray() && !isObject()) return buildScalar(out);
     if (levels == 0) return false;
     // The block's size, from the tape: each array's and object's run, and every string's chars
     // (keys, and strings not held in place; counting all of them is simpler and costs little).
@@ -667,11 +674,103 @@ bool DomNode::buildValue(Value& out, std::size_t levels) const {
         ++i;
     }
     char* runs = Blocks::allocate(runBytes + charBytes);
-    Arena arena{runs, runs + runBytes, &Blocks::headerOf(runs)};
-    const bool built = build(out, arena, levels);
-    if (Blocks::length(out) == 0) Blocks::free(runs);  // an empty array or object points nowhere
-    else Blocks::setOwned(out);                        // the root's run is the block's first
+    Arena arena{runs, runs + runBytes, &Blocks::headerOf(runs), zerosArePlain()};
+    return buildInBlock(out, arena, levels);
+}
+
+bool DomNode::buildDocument(Value& out, std::size_t levels, std::size_t textSize) const {
+    out = Value();
+    if (!isArray() && !isObject()) return buildScalar(out);
+    if (levels == 0) return false;
+    // Room for the most the value can take, given back once it is built, which spares a pass
+    // over the tape to count it: each item takes a word of the tape at least and each member
+    // two (its key's and its value's), so the runs take at most 16 bytes a word; a string's
+    // chars are at most its text. The chars go in a second block, so that each block's unused
+    // end can go. Beyond largeRoom bytes, the room is counted: for so large a value, the most
+    // it could take may well be more than the system gives.
+    constexpr std::size_t largeRoom = std::size_t{64} << 20;
+    const std::size_t runBytes = sizeof(Value) * (after() - at_);
+    if (runBytes + textSize > largeRoom) return buildValue(out, levels);
+    char* runs = Blocks::allocate(runBytes);
+    char* chars = static_cast<char*>(std::malloc(textSize));
+    if (chars == nullptr) {
+        Blocks::free(runs);
+        throw std::bad_alloc();
+    }
+    Blocks::headerOf(runs).chars = chars;
+    Arena arena{runs, chars, &Blocks::headerOf(runs), zerosArePlain()};
+    const bool built = buildInBlock(out, arena, levels);
+    if (Blocks::owns(out)) fitBlocks(out, arena);
     return built;
+}
+
+// Builds a value that is neither an array nor an object into out (null).
+bool DomNode::buildScalar(Value& out) const {
+    if (isString()) {
+        Blocks::setOwnedString(out, asString());
+        return true;
+    }
+    Arena none{nullptr, nullptr, nullptr, false};
+    return build(out, none, 0);
+}
+
+// Builds this array or object into out (null) in the arena's block, which out then owns; an
+// empty one points nowhere, and the block goes.
+bool DomNode::buildInBlock(Value& out, Arena& arena, std::size_t levels) const {
+    char* const block = arena.runs;
+    bool built;
+    try {
+        built = build(out, arena, levels);
+    } catch (...) {
+        Blocks::setContainer(out, Kind::Null, nullptr, 0, false);
+        Blocks::free(block);
+        throw;
+    }
+    if (Blocks::length(out) == 0) Blocks::free(block);
+    else Blocks::setOwned(out);  // the root's run is the block's first
+    return built;
+}
+
+namespace {
+
+const char* movedBy(const void* p, std::uintptr_t by) { return reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(p) + by); }
+
+// Moves each pointer of the tree at v into its blocks by as far as the block moved: runsBy for
+// the runs of items and members, charsBy for the chars of strings and keys. (A parsed value
+// nests at most maxDepth levels.)
+void relocate(Value& v, std::uintptr_t runsBy, std::uintptr_t charsBy) {
+    if (v.isString()) {
+        if (Blocks::pointsOut(v)) Blocks::setText(v, movedBy(v.asString().data(), charsBy), v.asString().size(), false);
+        return;
+    }
+    if (!Blocks::hasItems(v)) return;
+    Blocks::setContainer(v, v.kind(), movedBy(Blocks::run(v), runsBy), Blocks::length(v), Blocks::owns(v));
+    if (v.isArray()) {
+        Value* items = Blocks::items(v);
+        for (std::size_t i = 0, n = Blocks::length(v); i < n; ++i) relocate(items[i], runsBy, charsBy);
+    } else {
+        MemberRef* members = Blocks::members(v);
+        for (std::size_t i = 0, n = Blocks::length(v); i < n; ++i) {
+            members[i].first = StringRef(std::string_view(movedBy(members[i].first.data(), charsBy), members[i].first.size()));
+            relocate(members[i].second, runsBy, charsBy);
+        }
+    }
+}
+
+}  // namespace
+
+// Gives back the unused ends of the blocks of out, built by buildDocument (the chars block
+// keeps a byte at least: an empty key points into it).
+void DomNode::fitBlocks(Value& out, const Arena& arena) {
+    char* runs = static_cast<char*>(const_cast<void*>(Blocks::run(out)));  // the root's run is the block's first
+    char* chars = arena.header->chars;
+    const auto runsWere = reinterpret_cast<std::uintptr_t>(runs), charsWere = reinterpret_cast<std::uintptr_t>(chars);
+    chars = Blocks::shrinkChars(chars, std::max<std::size_t>(static_cast<std::size_t>(arena.chars - chars), 1));
+    runs = Blocks::shrink(runs, static_cast<std::size_t>(arena.runs - runs));
+    Blocks::headerOf(runs).chars = chars;
+    const std::uintptr_t runsBy = reinterpret_cast<std::uintptr_t>(runs) - runsWere;
+    const std::uintptr_t charsBy = reinterpret_cast<std::uintptr_t>(chars) - charsWere;
+    if (runsBy != 0 || charsBy != 0) relocate(out, runsBy, charsBy);  // the allocator moved a block
 }
 
 bool DomNode::build(Value& out, Arena& arena, std::size_t levels) const {
@@ -681,7 +780,7 @@ bool DomNode::build(Value& out, Arena& arena, std::size_t levels) const {
     case 'f': Blocks::setBool(out, false); return true;
     case 'l': {
         const auto i = payload<std::int64_t>();
-        if (i != 0) Blocks::setInt(out, i);
+        if (i != 0 || arena.zerosArePlain) Blocks::setInt(out, i);
         else numberInto(out, arena);
         return true;
     }
@@ -690,18 +789,24 @@ bool DomNode::build(Value& out, Arena& arena, std::size_t levels) const {
     case '"': Blocks::setStringIn(out, asString(), arena.chars); return true;
     case '[': {
         if (levels == 0) return false;
+        // Each node of the run is made as it is built; a build cut short cuts the run's length
+        // to the nodes made.
         const std::size_t n = count();
-        Value* items = Blocks::newItems(arena.runs, n);
+        Value* items = Blocks::takeRun<Value>(arena.runs, n);
         Blocks::setContainer(out, Kind::Array, n == 0 ? nullptr : items, n, false);
-        Value* item = items;
-        for (std::size_t i = at_ + 1, end = closing(); i < end; ++item) {
+        std::size_t made = 0;
+        for (std::size_t i = at_ + 1, end = closing(); i < end; ++made) {
+            Value& item = *new (items + made) Value();
             const DomNode node(*this, i);
-            if (node.type() == 'l' && node.payload<std::int64_t>() != 0) {  // most items of long arrays
-                Blocks::setInt(*item, node.payload<std::int64_t>());
+            if (node.type() == 'l' && (node.payload<std::int64_t>() != 0 || arena.zerosArePlain)) {  // most items of long arrays
+                Blocks::setInt(item, node.payload<std::int64_t>());
                 i += 2;
                 continue;
             }
-            if (!node.build(*item, arena, levels - 1)) return false;
+            if (!node.build(item, arena, levels - 1)) {
+                Blocks::setLength(out, made + 1);
+                return false;
+            }
             i = node.after();
         }
         return true;
@@ -711,17 +816,22 @@ bool DomNode::build(Value& out, Arena& arena, std::size_t levels) const {
         // Members are kept sorted by key, each key once. The text mostly has them so (this
         // library writes them so): they are built in the text's order, and put in order
         // afterwards only when a key came out of order.
+        // Made as they are built, as an array's items are.
         const std::size_t n = count();
-        MemberRef* members = Blocks::newMembers(arena.runs, n);
+        MemberRef* members = Blocks::takeRun<MemberRef>(arena.runs, n);
         Blocks::setContainer(out, Kind::Object, n == 0 ? nullptr : members, n, false);
         MemberRef* m = members;
         bool inOrder = true;
         for (std::size_t i = at_ + 1, end = closing(); i < end; ++m) {
+            new (m) MemberRef();
             const std::string_view key = DomNode(*this, i).asString();
             if (m != members && !keyBefore(m[-1].first, key)) inOrder = false;
             m->first = Blocks::copyText(arena.chars, key);
             const DomNode value(*this, i + 1);
-            if (!value.build(m->second, arena, levels - 1)) return false;
+            if (!value.build(m->second, arena, levels - 1)) {
+                Blocks::setLength(out, static_cast<std::size_t>(m - members) + 1);
+                return false;
+            }
             i = value.after();
         }
         if (!inOrder) Blocks::setLength(out, sortMembers(members, n, arena.header->holdsOwners != 0));

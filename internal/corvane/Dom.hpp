@@ -78,6 +78,9 @@ public:
     // Builds this value into out (replacing what it held), with arrays and objects nested at
     // most `levels` deep; false when they nest deeper (out then holds part of the value).
     bool buildValue(Value& out, std::size_t levels) const;
+    // The same for the document's root, the value of a text of textSize bytes: quicker for a
+    // large value (its room is not counted first).
+    bool buildDocument(Value& out, std::size_t levels, std::size_t textSize) const;
 
     std::size_t itemCount() const { return count(); }
     std::size_t memberCount() const { return count(); }
@@ -104,9 +107,13 @@ private:
     DomNode(const DomNode& in, std::size_t index) : tape_(in.tape_), strings_(in.strings_), at_(index) {}
 
     Number exactNumber() const;  // from the text, through the document the tape belongs to
+    bool zerosArePlain() const;  // whether the document's text holds no -0
     // Builds this value into out (null), its runs and chars placed in the arena's block.
     struct Arena;
     bool build(Value& out, Arena& arena, std::size_t levels) const;
+    bool buildScalar(Value& out) const;
+    bool buildInBlock(Value& out, Arena& arena, std::size_t levels) const;
+    static void fitBlocks(Value& out, const Arena& arena);
     void numberInto(Value& out, Arena& arena) const;
 
     std::uint64_t word() const { return tape_[at_]; }

@@ -171,7 +171,7 @@ std::variant<Value, ParseError> parse(std::string_view text) {
     if (e == simdjson::SUCCESS) {
         // Nesting is counted here: simdjson's own limit does not count an empty innermost container.
         Value out;
-        const bool built = root->buildValue(out, maxDepth);
+        const bool built = root->buildDocument(out, maxDepth, text.size());
         releaseValueDocument();
         if (!built) return nestedTooDeep(text.size());
         return out;
