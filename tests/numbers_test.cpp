@@ -250,6 +250,19 @@ TEST(NumbersUntyped, TheSignOfZeroComesFromTheNumbersText) {
     EXPECT_EQ(zeros.asArray()[2].asNumber().repr(), json::Number::Repr::Double);
 }
 
+// The text is looked at 64 bytes at a time for "-0": the integer -0 stays -0 wherever it
+// stands, across those steps or in the last bytes.
+TEST(NumbersUntyped, MinusZeroIsSeenWhereverItStands) {
+    for (std::size_t pad = 0; pad < 140; ++pad) {
+        SCOPED_TRACE(pad);
+        const std::string text = "[" + std::string(pad, ' ') + "0,-0]";
+        EXPECT_EQ(json::write(J(text)), "[0,-0]");
+        const Result<Value> fromText = decode<Value>(text);
+        ASSERT_TRUE(fromText) << fromText.failure().describe();
+        EXPECT_EQ(json::write(fromText.value()), "[0,-0]");
+    }
+}
+
 // A double is written in its shortest form: its shortest digits, in plain or exponent
 // notation, whichever is shorter (plain on a tie), the exponent without leading zeros.
 TEST(NumbersUntyped, DoublesAreWrittenInTheirShortestForm) {

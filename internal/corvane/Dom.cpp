@@ -92,9 +92,9 @@ bool holdsMinusZero(std::string_view text) {
 }
 
 #if defined(__AVX2__)
-// Bit i says whether byte i of the 32 at q is a digit, '.' or '/' (bytes 0x2e to 0x39).
-inline std::uint32_t digitLike(const char* q) {
-    const __m256i offset = _mm256_sub_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q)), _mm256_set1_epi8('.'));
+// Bit i says whether byte i of the 32 in q is a digit, '.' or '/' (bytes 0x2e to 0x39).
+inline std::uint32_t digitLike(__m256i q) {
+    const __m256i offset = _mm256_sub_epi8(q, _mm256_set1_epi8('.'));
     return static_cast<std::uint32_t>(
         _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(offset, _mm256_set1_epi8('9' - '.')), offset)));
 }
@@ -105,59 +105,49 @@ inline std::uint32_t digitLike(const char* q) {
 // (when that is normal and not a whole number beyond 2^53, see nearestIsExact).
 constexpr int fewDigitsRun = 15;
 
-// Whether more than fewDigitsRun bytes that are digits, '.' or '/' stand in a row in the
-// text ('/' is counted too, as it is cheaper to look for): when none do, every double the
-// parser read from it is its number's value. Where the compiler has AVX2, 64 bytes a step;
-// else it says yes.
-bool holdsLongDigitRun(std::string_view text) {
+// What copying a text notes of it, while its bytes pass by anyway. dashZero: whether a '-'
+// directly followed by a '0' stands in it (a first look for -0: where none does, the text
+// needs no holdsMinusZero). longDigitRun: whether more than fewDigitsRun bytes that are
+// digits, '.' or '/' stand in a row ('/' is counted too, as it is cheaper to look for): where
+// none do, every double the parser read from it is its number's value.
+struct TextMarks {
+    bool dashZero = true;
+    bool longDigitRun = true;
+};
+
+// Copies n bytes of text to `to`, noting its marks. Where the compiler has AVX2, 64 bytes a
+// step; else a plain copy whose marks say yes.
+TextMarks copyNotingMarks(char* to, const char* from, std::size_t n) {
 #if defined(__AVX2__)
-    const char* p = text.data();
-    const std::size_t n = text.size();
+    __m256i seen = _mm256_setzero_si256();
     std::uint64_t previous = 0;  // the digit-like bytes of the block before
+    bool longRun = false;
     std::size_t i = 0;
-    for (; i + 64 <= n; i += 64) {
-        const std::uint64_t here = digitLike(p + i) | static_cast<std::uint64_t>(digitLike(p + i + 32)) << 32;
-        if (std::countl_one(previous) + std::countr_one(here) > fewDigitsRun) return true;  // across the two blocks
+    for (; i + 65 <= n; i += 64) {  // the look one byte ahead for "-0" stays inside the text
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 32));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), low);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i + 32), high);
+        seen = _mm256_or_si256(seen, _mm256_or_si256(dashThenZero(from + i), dashThenZero(from + i + 32)));
+        const std::uint64_t here = digitLike(low) | static_cast<std::uint64_t>(digitLike(high)) << 32;
         std::uint64_t run = here & here >> 1;  // bit j: bytes j to j + 1 are digit-like
         run &= run >> 2;                       // j to j + 3
         run &= run >> 4;                       // j to j + 7
         run &= run >> 8;                       // j to j + 15
-        if (run != 0) return true;
+        longRun |= run != 0 || std::countl_one(previous) + std::countr_one(here) > fewDigitsRun;  // or across two blocks
         previous = here;
     }
-    for (int length = std::countl_one(previous); i < n; ++i) {
-        length = p[i] >= '.' && p[i] <= '9' ? length + 1 : 0;
-        if (length > fewDigitsRun) return true;
-    }
-    return false;
-#else
-    (void)text;
-    return true;
-#endif
-}
-
-// Copies n bytes of text to `to` and says whether a '-' directly followed by a '0' stands in
-// them (a cheap first look for -0, made while the bytes pass by anyway: when it says no, the
-// text needs no holdsMinusZero). Where the compiler has AVX2, 64 bytes a step; else a plain
-// copy that says yes, leaving the question to holdsMinusZero.
-bool copyNotingDashZero(char* to, const char* from, std::size_t n) {
-#if defined(__AVX2__)
-    __m256i seen = _mm256_setzero_si256();
-    std::size_t i = 0;
-    for (; i + 65 <= n; i += 64) {  // the look one byte ahead stays inside the text
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i + 32),
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 32)));
-        seen = _mm256_or_si256(seen, _mm256_or_si256(dashThenZero(from + i), dashThenZero(from + i + 32)));
-    }
     std::memcpy(to + i, from + i, n - i);
-    if (!_mm256_testz_si256(seen, seen)) return true;
-    for (; i + 1 < n; ++i)
-        if (from[i] == '-' && from[i + 1] == '0') return true;
-    return false;
+    TextMarks marks{!_mm256_testz_si256(seen, seen), longRun};
+    for (std::size_t j = i; !marks.dashZero && j + 1 < n; ++j) marks.dashZero = from[j] == '-' && from[j + 1] == '0';
+    for (int length = std::countl_one(previous); !marks.longDigitRun && i < n; ++i) {
+        length = from[i] >= '.' && from[i] <= '9' ? length + 1 : 0;
+        marks.longDigitRun = length > fewDigitsRun;
+    }
+    return marks;
 #else
     std::memcpy(to, from, n);
-    return true;
+    return {};
 #endif
 }
 
@@ -201,15 +191,15 @@ public:
     PaddedCopy& operator=(const PaddedCopy&) = delete;
     ~PaddedCopy() { discard(); }
 
-    // Copies the text; dashZero says whether a '-' directly followed by a '0' is in it. A
-    // buffer made for a text that is not kept is mapped from the system.
-    char* copy(std::string_view text, bool& dashZero, bool kept) {
+    // Copies the text, noting its marks. A buffer made for a text that is not kept is mapped
+    // from the system.
+    char* copy(std::string_view text, TextMarks& marks, bool kept) {
         const std::size_t need = text.size() + simdjson::SIMDJSON_PADDING;
         if (need > capacity_) {
             discard();  // never the old and the new buffer at once
             allocate(need, !kept);
         }
-        dashZero = copyNotingDashZero(buffer_, text.data(), text.size());
+        marks = copyNotingMarks(buffer_, text.data(), text.size());
         std::memset(buffer_ + text.size(), 0, simdjson::SIMDJSON_PADDING);
         return buffer_;
     }
@@ -289,10 +279,10 @@ public:
         if (!sized_) return simdjson::MEMALLOC;
         kept_ = bytesFor(text.size()) + keptBufferBytes() - bytes() <= keptBytesLimit;
         if (!kept_) prepareLarge(parser_, text.size(), documentDepth);
-        longDigitRun_ = Seen::Unknown;
-        bool dashZero = true;
-        char* copy = padded_.copy(text, dashZero, kept_);
-        if (!dashZero) minusZero_ = Seen::No;
+        TextMarks marks;
+        char* copy = padded_.copy(text, marks, kept_);
+        if (!marks.dashZero) minusZero_ = Seen::No;
+        longDigitRun_ = marks.longDigitRun;
         simdjson::error_code e = parseCopy(copy, text.size());
         // A number the tape cannot hold (beyond 64 bits or beyond a double) makes the parser
         // refuse the text: stand a placeholder the parser accepts in its place, a double of the
@@ -353,7 +343,7 @@ public:
         const std::uint64_t* tape = parser_.doc.tape.get();
         const char type = static_cast<char>(tape[at] >> 56);
         if (type == 'l' && !mayHoldMinusZero()) return Number(std::int64_t{0});
-        if (type == 'd' && !mayHoldLongDigitRun()) {
+        if (type == 'd' && !longDigitRun_) {
             double nearest;
             std::memcpy(&nearest, &tape[at + 1], sizeof nearest);
             if (nearestIsExact(nearest)) return Number(nearest);
@@ -451,13 +441,6 @@ private:
         return r.ec != std::errc() || !std::isfinite(d);
     }
 
-    // Whether the text may hold a number of many digits: most texts hold none, and each
-    // double of such a text is its number's value, with no walk to find the number's text.
-    bool mayHoldLongDigitRun() {
-        if (longDigitRun_ == Seen::Unknown) longDigitRun_ = holdsLongDigitRun(text_) ? Seen::Yes : Seen::No;
-        return longDigitRun_ == Seen::Yes;
-    }
-
     // Where the number at the tape's index `at` starts in the text.
     std::size_t textOf(std::size_t at) {
         if (at < nextTape_) {
@@ -505,7 +488,8 @@ private:
     std::vector<std::pair<std::uint32_t, std::uint32_t>> found_;
     std::size_t nextIndex_ = 0, nextTape_ = 1;  // where the walk stands
     std::size_t last_ = 0;                      // the entry found last: reads go mostly in order
-    enum class Seen : std::uint8_t { Unknown, No, Yes } minusZero_ = Seen::Unknown, longDigitRun_ = Seen::Unknown;
+    enum class Seen : std::uint8_t { Unknown, No, Yes } minusZero_ = Seen::Unknown;
+    bool longDigitRun_ = true;  // the text's mark (see TextMarks)
 };
 
 }  // namespace

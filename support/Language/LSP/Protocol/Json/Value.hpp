@@ -126,8 +126,9 @@ std::string_view kindName(Kind k);
 // to the run of an array's items or an object's members, or to a rare Big decimal).
 //
 // A value parsed from text or copied lives in one block allocated once: its nodes, members
-// and strings all inside it, so building, copying and destroying it cost one allocation each
-// whatever its size. A value built in code owns a block of its own per array and object
+// and strings all inside it (json::parse gives the strings a second block, which goes with the
+// first), so building, copying and destroying it cost one or two allocations whatever its
+// size. A value built in code owns a block of its own per array and object
 // (nesting a value moves its node into the new block and copies nothing below it) and its
 // strings of more than 14 bytes. A node says whether it owns what its payload points to;
 // the nodes inside a block mostly do not (they point into the same block), and a block notes
