@@ -26,25 +26,45 @@
 
 using namespace corvane;
 
-// Live heap bytes, counted by the global allocation functions below, to tell how much memory
-// a decoded value holds. They count only in the separate pass that measures it (countHeap).
+// Live heap bytes, counted by the allocator's functions below, to tell how much memory a
+// decoded value holds: operator new and the library's own blocks (which it allocates with
+// malloc, to give back their unused ends with realloc) both reach them. They count only in the
+// separate pass that measures it (countHeap), each block at its usable size, and hand the
+// work to glibc's own functions.
 static std::atomic<long long> liveHeapBytes{0};
 static bool countHeap = false;
 
-void* operator new(std::size_t n) {
-    void* p = std::malloc(n ? n : 1);
-    if (p == nullptr) throw std::bad_alloc();
-    if (countHeap) [[unlikely]]
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void __libc_free(void*);
+
+void* malloc(std::size_t n) {
+    void* p = __libc_malloc(n);
+    if (countHeap && p != nullptr) [[unlikely]]
         liveHeapBytes += static_cast<long long>(malloc_usable_size(p));
     return p;
 }
-void operator delete(void* p) noexcept {
-    if (p == nullptr) return;
-    if (countHeap) [[unlikely]]
-        liveHeapBytes -= static_cast<long long>(malloc_usable_size(p));
-    std::free(p);
+void* calloc(std::size_t n, std::size_t size) {
+    void* p = __libc_calloc(n, size);
+    if (countHeap && p != nullptr) [[unlikely]]
+        liveHeapBytes += static_cast<long long>(malloc_usable_size(p));
+    return p;
 }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void* realloc(void* p, std::size_t n) {
+    const long long was = countHeap && p != nullptr ? static_cast<long long>(malloc_usable_size(p)) : 0;
+    void* q = __libc_realloc(p, n);
+    if (countHeap && (q != nullptr || n == 0)) [[unlikely]]
+        liveHeapBytes += (q != nullptr ? static_cast<long long>(malloc_usable_size(q)) : 0) - was;
+    return q;
+}
+void free(void* p) {
+    if (countHeap && p != nullptr) [[unlikely]]
+        liveHeapBytes -= static_cast<long long>(malloc_usable_size(p));
+    __libc_free(p);
+}
+}
 
 // Boost.JSON refuses nesting beyond 32 levels by default; the messages go deeper (selection
 // ranges), and our own parser allows 512.

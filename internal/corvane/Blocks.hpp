@@ -18,27 +18,35 @@
 namespace corvane::json {
 
 struct Blocks {
-    // holdsOwners: whether a node inside the block owns memory of its own (a Big number; in a
-    // block built in code, any item that owns its string, items or members): then freeing the
-    // block goes through its nodes first. chars: a block of the strings' chars that goes with
-    // this one (a parsed value's, see DomNode::buildDocument), or null.
-    struct Header {
-        std::uint64_t holdsOwners;
-        char* chars;
+    // A block's header, one word: whether a node inside the block owns memory of its own (a
+    // Big number; in a block built in code, any item that owns its string, items or members),
+    // when freeing the block must go through its nodes first; and a block of the strings'
+    // chars that goes with this one (a parsed value's, see DomNode::buildDocument), or null.
+    // The flag is the lowest bit of the chars block's address, which malloc aligns.
+    class Header {
+    public:
+        bool holdsOwners() const { return (word_ & 1) != 0; }
+        void setHoldsOwners(bool holds) { word_ = (word_ & ~std::uintptr_t{1}) | (holds ? 1 : 0); }
+        char* chars() const { return reinterpret_cast<char*>(word_ & ~std::uintptr_t{1}); }
+        void setChars(char* chars) { word_ = reinterpret_cast<std::uintptr_t>(chars) | (word_ & 1); }
+
+    private:
+        static_assert(alignof(std::max_align_t) >= 2);
+        std::uintptr_t word_ = 0;
     };
 
     // A block with room for `bytes` after its header, which says it holds no owner yet.
     static char* allocate(std::size_t bytes) {
         void* p = std::malloc(sizeof(Header) + bytes);
         if (p == nullptr) throw std::bad_alloc();
-        *static_cast<Header*>(p) = Header{0, nullptr};
+        new (p) Header();
         return static_cast<char*>(p) + sizeof(Header);
     }
     static Header& headerOf(const void* run) {
         return *reinterpret_cast<Header*>(static_cast<char*>(const_cast<void*>(run)) - sizeof(Header));
     }
     static void free(const void* run) {
-        std::free(headerOf(run).chars);
+        std::free(headerOf(run).chars());
         std::free(&headerOf(run));
     }
     // Gives back what lies past the first `bytes` of run's block; the run's place now (the

@@ -681,7 +681,7 @@ bool DomNode::buildDocument(Value& out, std::size_t levels, std::size_t textSize
         Blocks::free(runs);
         throw std::bad_alloc();
     }
-    Blocks::headerOf(runs).chars = chars;
+    Blocks::headerOf(runs).setChars(chars);
     Arena arena{runs, chars, &Blocks::headerOf(runs), zerosArePlain()};
     const bool built = buildInBlock(out, arena, levels);
     if (Blocks::owns(out)) fitBlocks(out, arena);
@@ -747,11 +747,11 @@ void relocate(Value& v, std::uintptr_t runsBy, std::uintptr_t charsBy) {
 // keeps a byte at least: an empty key points into it).
 void DomNode::fitBlocks(Value& out, const Arena& arena) {
     char* runs = static_cast<char*>(const_cast<void*>(Blocks::run(out)));  // the root's run is the block's first
-    char* chars = arena.header->chars;
+    char* chars = arena.header->chars();
     const auto runsWere = reinterpret_cast<std::uintptr_t>(runs), charsWere = reinterpret_cast<std::uintptr_t>(chars);
     chars = Blocks::shrinkChars(chars, std::max<std::size_t>(static_cast<std::size_t>(arena.chars - chars), 1));
     runs = Blocks::shrink(runs, static_cast<std::size_t>(arena.runs - runs));
-    Blocks::headerOf(runs).chars = chars;
+    Blocks::headerOf(runs).setChars(chars);
     const std::uintptr_t runsBy = reinterpret_cast<std::uintptr_t>(runs) - runsWere;
     const std::uintptr_t charsBy = reinterpret_cast<std::uintptr_t>(chars) - charsWere;
     if (runsBy != 0 || charsBy != 0) relocate(out, runsBy, charsBy);  // the allocator moved a block
@@ -818,7 +818,7 @@ bool DomNode::build(Value& out, Arena& arena, std::size_t levels) const {
             }
             i = value.after();
         }
-        if (!inOrder) Blocks::setLength(out, sortMembers(members, n, arena.header->holdsOwners != 0));
+        if (!inOrder) Blocks::setLength(out, sortMembers(members, n, arena.header->holdsOwners()));
         return true;
     }
     }
@@ -828,7 +828,7 @@ bool DomNode::build(Value& out, Arena& arena, std::size_t levels) const {
 void DomNode::numberInto(Value& out, Arena& arena) const {
     const Number n = exactNumber();
     Blocks::setNumber(out, n);
-    if (n.repr() == Number::Repr::Big && arena.header != nullptr) arena.header->holdsOwners = 1;
+    if (n.repr() == Number::Repr::Big && arena.header != nullptr) arena.header->setHoldsOwners(true);
 }
 
 }  // namespace corvane::json

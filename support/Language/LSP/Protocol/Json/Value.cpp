@@ -322,7 +322,7 @@ Value objectOf(std::vector<Member>& members) {
         Blocks::take(run[i].second, members[i].second);
         holdsOwners = holdsOwners || Blocks::owns(run[i].second);
     }
-    Blocks::headerOf(run).holdsOwners = holdsOwners;
+    Blocks::headerOf(run).setHoldsOwners(holdsOwners);
     Blocks::setContainer(out, Kind::Object, run, members.size(), true);
     return out;
 }
@@ -355,7 +355,7 @@ Value::Value(Array a) {
         Blocks::take(run[i], a[i]);  // a's items are standalone values: they own what they point to
         holdsOwners = holdsOwners || Blocks::owns(run[i]);
     }
-    Blocks::headerOf(run).holdsOwners = holdsOwners;
+    Blocks::headerOf(run).setHoldsOwners(holdsOwners);
     Blocks::setContainer(*this, Kind::Array, run, a.size(), true);
 }
 
@@ -464,7 +464,7 @@ void releaseLeaf(Value& v) noexcept {
 }
 
 // Whether the items of v (an array or object) must be gone through before its block goes.
-bool mayHoldOwners(const Value& v) { return !Blocks::owns(v) || Blocks::headerOf(Blocks::run(v)).holdsOwners != 0; }
+bool mayHoldOwners(const Value& v) { return !Blocks::owns(v) || Blocks::headerOf(Blocks::run(v)).holdsOwners(); }
 
 void releaseLooping(Value& v) noexcept;
 
@@ -549,7 +549,7 @@ void Blocks::copyTree(Value& to, const Value& from) {
     }
     char* runs = allocate(runBytes + charBytes);
     char* chars = runs + runBytes;
-    headerOf(runs).holdsOwners = holdsOwners;
+    headerOf(runs).setHoldsOwners(holdsOwners);
     // Each job fills the run of `to` (allocated, its nodes null) from the items of `from`.
     struct Job {
         Value* to;
