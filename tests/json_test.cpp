@@ -200,6 +200,26 @@ TEST(JsonValues, ViewsCompareWithTheirBuilders) {
     EXPECT_EQ(Value(copied), v);
 }
 
+// A value is built in room for the most it can take, given back once built, or, where that
+// room would be very large, in room counted first: both give the same value, with the strings
+// and keys of objects among many small items.
+TEST(JsonValues, SmallAndVeryLargeValuesParseAlike) {
+    for (const std::size_t items : {10, 3'000'000}) {
+        SCOPED_TRACE(items);
+        std::string text = "[";
+        for (std::size_t i = 0; i < items; ++i) text += i % 100'000 == 0 ? R"({"":[],"k":"a string of 20 b"},)" : "7,";
+        text += "-0]";
+        const Value v = parsed(text);
+        const json::ArrayView a = v.asArray();
+        ASSERT_EQ(a.size(), items + 1);
+        EXPECT_EQ(a[0], (Object{{"k", "a string of 20 b"}, {"", json::Array{}}}));
+        EXPECT_EQ(a[1], Value(7));
+        EXPECT_EQ(a[items - 1], Value(7));
+        EXPECT_EQ(json::write(a[items]), "-0");
+        EXPECT_EQ(json::write(v), text);
+    }
+}
+
 // ---- numbers -----------------------------------------------------------------------------
 
 TEST(JsonNumbers, IntegersAtTheEdgesOf64BitsAreExact) {
