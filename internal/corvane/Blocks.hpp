@@ -1,14 +1,14 @@
 // How values reach their memory (see Value): the parts of a value's node, and the blocks that
 // hold the items and members of arrays and objects. A block is one allocation: a header, then
 // runs of nodes (an array's items) and of members (an object's), then the chars of the
-// strings and keys those hold. Only the library's sources see this header.
+// strings and keys those hold (or, for a value json::parse built, a chars block of their own
+// that the header names). Only the library's sources see this header.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string_view>
@@ -67,17 +67,12 @@ struct Blocks {
         at += n * sizeof(Node);
         return run;
     }
-    static Value* newItems(char*& at, std::size_t n) {
-        Value* items = reinterpret_cast<Value*>(at);
-        for (std::size_t i = 0; i < n; ++i) new (items + i) Value();
-        at += n * sizeof(Value);
-        return items;
-    }
-    static MemberRef* newMembers(char*& at, std::size_t n) {
-        MemberRef* members = reinterpret_cast<MemberRef*>(at);
-        for (std::size_t i = 0; i < n; ++i) new (members + i) MemberRef();
-        at += n * sizeof(MemberRef);
-        return members;
+    // The same, made null (and with empty keys).
+    template <class Node>
+    static Node* newRun(char*& at, std::size_t n) {
+        Node* run = takeRun<Node>(at, n);
+        for (std::size_t i = 0; i < n; ++i) new (run + i) Node();
+        return run;
     }
     // Copies n bytes; those of a key or a short string with a few fixed-size moves, not a call.
     static void copyBytes(char* to, const char* from, std::size_t n) {

@@ -41,14 +41,13 @@ constexpr std::uint32_t noneOpened = 0xFFFFFFFF;
 
 }  // namespace
 
-void watchLastLevel(simdjson::dom::parser& parser) {
-    if (std::uint32_t* entry = lastLevelEntry(parser.implementation.get())) *entry = noneOpened;
+std::uint32_t* watchLastLevel(simdjson::dom::parser& parser) {
+    std::uint32_t* entry = lastLevelEntry(parser.implementation.get());
+    if (entry != nullptr) *entry = noneOpened;
+    return entry;
 }
 
-bool lastLevelReached(const simdjson::dom::parser& parser) {
-    const std::uint32_t* entry = lastLevelEntry(parser.implementation.get());
-    return entry == nullptr || *entry != noneOpened;
-}
+bool lastLevelReached(const std::uint32_t* watched) { return watched == nullptr || *watched != noneOpened; }
 
 bool nestsWithinLimit(const std::uint64_t* tape) {
     const std::size_t end = tape[0] & simdjson::internal::JSON_VALUE_MASK;  // the closing root word

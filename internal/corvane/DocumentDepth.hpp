@@ -20,12 +20,15 @@ namespace corvane::json {
 // The depth the document parser is sized with.
 inline constexpr std::size_t documentDepth = maxDepth + 1;
 
-// Call before each parse: notes that no array or object is open at the last level yet.
-void watchLastLevel(simdjson::dom::parser& parser);
+// Call before each parse: notes that no array or object is open at the last level yet, in
+// the parser's record of that level, which it gives (null where the parser does not let it be
+// told). The record stays in place while the parser's depth does not change; parsing grows
+// the parser's capacity only.
+std::uint32_t* watchLastLevel(simdjson::dom::parser& parser);
 
-// After a parse that succeeded: whether an array or object was opened at the last level the
-// library allows. True too where the parser does not let it be told.
-bool lastLevelReached(const simdjson::dom::parser& parser);
+// After a parse that succeeded, given what watchLastLevel gave: whether an array or object was
+// opened at the last level the library allows. True too where that cannot be told.
+bool lastLevelReached(const std::uint32_t* watched);
 
 // Whether the arrays and objects of the document on `tape` nest at most maxDepth levels deep.
 // Looks only into those big enough to hold anything that deep.

@@ -35,13 +35,6 @@ namespace corvane::json {
 namespace {
 
 bool isDigitByte(char c) { return c >= '0' && c <= '9'; }
-// What may follow a number: blank space, a bracket, a comma or a colon.
-bool endsNumber(char c) {
-    switch (c) {
-    case ' ': case '\t': case '\n': case '\r': case ',': case ':': case ']': case '}': case '[': case '{': return true;
-    default: return false;
-    }
-}
 
 #if defined(__AVX2__)
 // For each of the 32 bytes at q, whether it is a '-' followed by a '0' (reads q[32] too).
@@ -52,15 +45,14 @@ inline __m256i dashThenZero(const char* q) {
 }
 #endif
 
-// Whether "-0" stands in the text followed by its end or by what may follow a number in a
-// document the parser took: blank space, a comma or a closing bracket (a string such as
-// "item-0" does not count). One pass, 64 bytes at a time: a '-' followed by a '0' is looked
-// for in all of them at once, and only a block that has one is looked at byte by byte.
+// Whether "-0" stands in the text followed by its end or by what may follow a number (a
+// string such as "item-0" does not count). One pass, 64 bytes at a time: a '-' followed by a
+// '0' is looked for in all of them at once, and only a block that has one is looked at byte
+// by byte.
 bool holdsMinusZero(std::string_view text) {
     const char* p = text.data();
     const std::size_t n = text.size();
-    auto follows = [](char c) { return c == ',' || c == ']' || c == '}' || c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
-    auto at = [&](std::size_t i) { return p[i] == '-' && p[i + 1] == '0' && (i + 2 == n || follows(p[i + 2])); };
+    auto at = [&](std::size_t i) { return p[i] == '-' && p[i + 1] == '0' && (i + 2 == n || endsNumber(p[i + 2])); };
     std::size_t i = 0;
     constexpr std::size_t block = 64;
     auto blockHolds = [&](std::size_t from) {
@@ -300,7 +292,7 @@ public:
     // kept go back, before json::parse makes any of its own.
     std::optional<TextFault> refusalFault(simdjson::error_code refusal) {
         std::optional<TextFault> fault;
-        if (indexIsWhole(refusal)) fault = textFault();
+        if (indexIsWhole(refusal) && refusal != simdjson::DEPTH_ERROR) fault = textFault();  // too deep is said without a place
         release();
         return fault;
     }
@@ -399,9 +391,9 @@ private:
     // of the parser, and a look at the tape only for a text that opens an array or object at
     // the last level the limit allows.
     simdjson::error_code parseCopy(const char* copy, std::size_t length) {
-        watchLastLevel(parser_);
+        const std::uint32_t* watched = watchLastLevel(parser_);
         const simdjson::error_code e = parser_.parse(copy, length, false).error();
-        if (e == simdjson::SUCCESS && lastLevelReached(parser_) && !nestsWithinLimit(parser_.doc.tape.get()))
+        if (e == simdjson::SUCCESS && lastLevelReached(watched) && !nestsWithinLimit(parser_.doc.tape.get()))
             return simdjson::DEPTH_ERROR;
         return e;
     }
@@ -568,17 +560,25 @@ std::size_t keptTextCapacity() { return std::max(decodingDocument().textCapacity
 
 std::size_t parseTextCapacity() { return std::max(valueDocument().textCapacity(), onDemandTextCapacity()); }
 
-Number DomNode::exactNumber() const {
+namespace {
+
+// This thread's document whose tape that is; null for a node used on another thread.
+Document* documentHolding(const std::uint64_t* tape) {
     for (Document* d : liveDocuments)
-        if (d != nullptr && d->holds(tape_)) return d->number(at_);
-    // A node used on another thread than its document's: the tape's own reading.
-    return Document::tapeNumber(tape_, at_);
+        if (d != nullptr && d->holds(tape)) return d;
+    return nullptr;
+}
+
+}  // namespace
+
+Number DomNode::exactNumber() const {
+    Document* d = documentHolding(tape_);
+    return d != nullptr ? d->number(at_) : Document::tapeNumber(tape_, at_);  // else the tape's own reading
 }
 
 bool DomNode::zerosArePlain() const {
-    for (Document* d : liveDocuments)
-        if (d != nullptr && d->holds(tape_)) return !d->mayHoldMinusZero();
-    return true;  // as exactNumber reads them
+    Document* d = documentHolding(tape_);
+    return d == nullptr || !d->mayHoldMinusZero();  // else as exactNumber reads them
 }
 
 namespace {
@@ -633,14 +633,15 @@ Value DomNode::toValue() const {
 }
 
 // The document bounds the nesting.
-void DomNode::buildInto(Value& out) const { buildValue(out, static_cast<std::size_t>(-1)); }
-
 void DomNode::buildInto(Object& out) const { buildInto(out.v_); }
 
-bool DomNode::buildValue(Value& out, std::size_t levels) const {
+void DomNode::buildInto(Value& out) const {
     out = Value();
-    if (!isArray() && !isObject()) return buildScalar(out);
-    if (levels == 0) return false;
+    if (isString()) return Blocks::setOwnedString(out, asString());
+    if (!isArray() && !isObject()) {
+        Arena none{nullptr, nullptr, nullptr, false};
+        return build(out, none);
+    }
     // The block's size, from the tape: each array's and object's run, and every string's chars
     // (keys, and strings not held in place; counting all of them is simpler and costs little).
     std::size_t runBytes = 0, charBytes = 0;
@@ -659,22 +660,21 @@ bool DomNode::buildValue(Value& out, std::size_t levels) const {
     }
     char* runs = Blocks::allocate(runBytes + charBytes);
     Arena arena{runs, runs + runBytes, &Blocks::headerOf(runs), zerosArePlain()};
-    return buildInBlock(out, arena, levels);
+    buildInBlock(out, arena);
 }
 
-bool DomNode::buildDocument(Value& out, std::size_t levels, std::size_t textSize) const {
-    out = Value();
-    if (!isArray() && !isObject()) return buildScalar(out);
-    if (levels == 0) return false;
+void DomNode::buildDocument(Value& out, std::size_t textSize) const {
     // Room for the most the value can take, given back once it is built, which spares a pass
     // over the tape to count it: each item takes a word of the tape at least and each member
     // two (its key's and its value's), so the runs take at most 16 bytes a word; a string's
     // chars are at most its text. The chars go in a second block, so that each block's unused
-    // end can go. Beyond largeRoom bytes, the room is counted: for so large a value, the most
-    // it could take may well be more than the system gives.
+    // end can go. Beyond largeRoom bytes, the room is counted (buildInto): for so large a
+    // value, the most it could take may well be more than the system gives. buildInto also
+    // takes what is no array or object.
     constexpr std::size_t largeRoom = std::size_t{64} << 20;
     const std::size_t runBytes = sizeof(Value) * (after() - at_);
-    if (runBytes + textSize > largeRoom) return buildValue(out, levels);
+    if ((!isArray() && !isObject()) || runBytes + textSize > largeRoom) return buildInto(out);
+    out = Value();
     char* runs = Blocks::allocate(runBytes);
     char* chars = static_cast<char*>(std::malloc(textSize));
     if (chars == nullptr) {
@@ -683,28 +683,16 @@ bool DomNode::buildDocument(Value& out, std::size_t levels, std::size_t textSize
     }
     Blocks::headerOf(runs).setChars(chars);
     Arena arena{runs, chars, &Blocks::headerOf(runs), zerosArePlain()};
-    const bool built = buildInBlock(out, arena, levels);
+    buildInBlock(out, arena);
     if (Blocks::owns(out)) fitBlocks(out, arena);
-    return built;
-}
-
-// Builds a value that is neither an array nor an object into out (null).
-bool DomNode::buildScalar(Value& out) const {
-    if (isString()) {
-        Blocks::setOwnedString(out, asString());
-        return true;
-    }
-    Arena none{nullptr, nullptr, nullptr, false};
-    return build(out, none, 0);
 }
 
 // Builds this array or object into out (null) in the arena's block, which out then owns; an
 // empty one points nowhere, and the block goes.
-bool DomNode::buildInBlock(Value& out, Arena& arena, std::size_t levels) const {
+void DomNode::buildInBlock(Value& out, Arena& arena) const {
     char* const block = arena.runs;
-    bool built;
     try {
-        built = build(out, arena, levels);
+        build(out, arena);
     } catch (...) {
         Blocks::setContainer(out, Kind::Null, nullptr, 0, false);
         Blocks::free(block);
@@ -712,7 +700,6 @@ bool DomNode::buildInBlock(Value& out, Arena& arena, std::size_t levels) const {
     }
     if (Blocks::length(out) == 0) Blocks::free(block);
     else Blocks::setOwned(out);  // the root's run is the block's first
-    return built;
 }
 
 namespace {
@@ -757,46 +744,40 @@ void DomNode::fitBlocks(Value& out, const Arena& arena) {
     if (runsBy != 0 || charsBy != 0) relocate(out, runsBy, charsBy);  // the allocator moved a block
 }
 
-bool DomNode::build(Value& out, Arena& arena, std::size_t levels) const {
+void DomNode::build(Value& out, Arena& arena) const {
     switch (type()) {
-    case 'n': return true;
-    case 't': Blocks::setBool(out, true); return true;
-    case 'f': Blocks::setBool(out, false); return true;
+    case 'n': return;
+    case 't': return Blocks::setBool(out, true);
+    case 'f': return Blocks::setBool(out, false);
     case 'l': {
         const auto i = payload<std::int64_t>();
         if (i != 0 || arena.zerosArePlain) Blocks::setInt(out, i);
         else numberInto(out, arena);
-        return true;
+        return;
     }
-    case 'u': Blocks::setNumber(out, Number(payload<std::uint64_t>())); return true;
-    case 'd': numberInto(out, arena); return true;
-    case '"': Blocks::setStringIn(out, asString(), arena.chars); return true;
+    case 'u': return Blocks::setNumber(out, Number(payload<std::uint64_t>()));
+    case 'd': return numberInto(out, arena);
+    case '"': return Blocks::setStringIn(out, asString(), arena.chars);
     case '[': {
-        if (levels == 0) return false;
-        // Each node of the run is made as it is built; a build cut short cuts the run's length
-        // to the nodes made.
+        // Each node of the run is made as it is built.
         const std::size_t n = count();
         Value* items = Blocks::takeRun<Value>(arena.runs, n);
         Blocks::setContainer(out, Kind::Array, n == 0 ? nullptr : items, n, false);
-        std::size_t made = 0;
-        for (std::size_t i = at_ + 1, end = closing(); i < end; ++made) {
-            Value& item = *new (items + made) Value();
+        Value* item = items;
+        for (std::size_t i = at_ + 1, end = closing(); i < end; ++item) {
+            new (item) Value();
             const DomNode node(*this, i);
             if (node.type() == 'l' && (node.payload<std::int64_t>() != 0 || arena.zerosArePlain)) {  // most items of long arrays
-                Blocks::setInt(item, node.payload<std::int64_t>());
+                Blocks::setInt(*item, node.payload<std::int64_t>());
                 i += 2;
                 continue;
             }
-            if (!node.build(item, arena, levels - 1)) {
-                Blocks::setLength(out, made + 1);
-                return false;
-            }
+            node.build(*item, arena);
             i = node.after();
         }
-        return true;
+        return;
     }
     default: {
-        if (levels == 0) return false;
         // Members are kept sorted by key, each key once. The text mostly has them so (this
         // library writes them so): they are built in the text's order, and put in order
         // afterwards only when a key came out of order.
@@ -812,14 +793,11 @@ bool DomNode::build(Value& out, Arena& arena, std::size_t levels) const {
             if (m != members && !keyBefore(m[-1].first, key)) inOrder = false;
             m->first = Blocks::copyText(arena.chars, key);
             const DomNode value(*this, i + 1);
-            if (!value.build(m->second, arena, levels - 1)) {
-                Blocks::setLength(out, static_cast<std::size_t>(m - members) + 1);
-                return false;
-            }
+            value.build(m->second, arena);
             i = value.after();
         }
         if (!inOrder) Blocks::setLength(out, sortMembers(members, n, arena.header->holdsOwners()));
-        return true;
+        return;
     }
     }
 }

@@ -71,16 +71,14 @@ public:
         return {reinterpret_cast<const char*>(at + sizeof length), length};
     }
     Value toValue() const;
-    // Builds this value into out, replacing what it held.
+    // Builds this value into out, replacing what it held. (The document parser bounds how deep
+    // it nests: see DocumentDepth.hpp.)
     void buildInto(Value& out) const;
     // The same for an object (this value must be one).
     void buildInto(Object& out) const;
-    // Builds this value into out (replacing what it held), with arrays and objects nested at
-    // most `levels` deep; false when they nest deeper (out then holds part of the value).
-    bool buildValue(Value& out, std::size_t levels) const;
     // The same for the document's root, the value of a text of textSize bytes: quicker for a
     // large value (its room is not counted first).
-    bool buildDocument(Value& out, std::size_t levels, std::size_t textSize) const;
+    void buildDocument(Value& out, std::size_t textSize) const;
 
     std::size_t itemCount() const { return count(); }
     std::size_t memberCount() const { return count(); }
@@ -110,9 +108,8 @@ private:
     bool zerosArePlain() const;  // whether the document's text holds no -0
     // Builds this value into out (null), its runs and chars placed in the arena's block.
     struct Arena;
-    bool build(Value& out, Arena& arena, std::size_t levels) const;
-    bool buildScalar(Value& out) const;
-    bool buildInBlock(Value& out, Arena& arena, std::size_t levels) const;
+    void build(Value& out, Arena& arena) const;
+    void buildInBlock(Value& out, Arena& arena) const;
     static void fitBlocks(Value& out, const Arena& arena);
     void numberInto(Value& out, Arena& arena) const;
 
@@ -169,7 +166,7 @@ void releaseValueDocument();
 
 // Where the text that parseDocument (or parseValueDocument) refused goes wrong, when the
 // parser's structural index can tell (TextFault.hpp); nothing where it cannot or finds no
-// fault. Each caller of a refused parse calls it once: it gives back the buffers not kept.
+// fault, or the parser refused the text as nested too deep. Each caller of a refused parse calls it once: it gives back the buffers not kept.
 std::optional<TextFault> refusalFault(simdjson::error_code refusal);
 std::optional<TextFault> valueRefusalFault(simdjson::error_code refusal);
 

@@ -12,6 +12,15 @@ namespace corvane::json {
 // Whether c can stand in a JSON number's text (a digit, a sign, the point or an exponent mark).
 inline bool isNumberByte(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; }
 
+// Whether c may end a number (or a literal) in the parser's eyes: blank space, a bracket, a
+// comma or a colon.
+inline bool endsNumber(char c) {
+    switch (c) {
+    case ' ': case '\t': case '\n': case '\r': case ',': case ':': case ']': case '}': case '[': case '{': return true;
+    default: return false;
+    }
+}
+
 // Whether d, the double nearest to a number text with at most 15 significant digits, is that
 // text's number in the form Number::fromText gives it: when d is normal, except between 2^53
 // and 2^64, where a whole number may fit 64 bits exactly where the double does not.

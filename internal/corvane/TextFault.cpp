@@ -102,7 +102,7 @@ private:
     // Whether the byte at `at` ends a literal or number: the text's end, blank space or
     // punctuation, as the parser has it.
     bool endsScalar(std::size_t at) const {
-        return at == text_.size() || simdjson::internal::structural_or_whitespace[static_cast<unsigned char>(text_[at])];
+        return at == text_.size() || endsNumber(text_[at]);
     }
 
     bool literal(std::string_view word) const {

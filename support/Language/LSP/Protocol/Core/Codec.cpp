@@ -10,6 +10,7 @@
 #include "Language/LSP/Protocol/Core/Vocabulary.hpp"
 
 #include "corvane/FromChars.hpp"
+#include "corvane/WriteDigits.hpp"
 
 namespace corvane::core {
 
@@ -23,10 +24,7 @@ void writeUInt(std::string& out, std::uint64_t u) {
     out.append(buf, std::to_chars(buf, buf + sizeof buf, u).ptr);
 }
 
-void writeManyDigits(Writer& out, std::uint64_t u) {
-    out.reserve(24);
-    out.advance(static_cast<std::size_t>(std::to_chars(out.cursor(), out.cursor() + 24, u).ptr - out.cursor()));
-}
+void writeManyDigits(Writer& out, std::uint64_t u) { json::writeDigits(out, u); }
 
 void sortByKey(std::vector<KeyAt>& members) {
     auto byKey = [](const KeyAt& a, const KeyAt& b) { return a.key < b.key; };
@@ -72,10 +70,7 @@ std::size_t membersWithin(const JsonObject& x) {
     return x.size() + membersBelow(pending);
 }
 
-void writeInt(Writer& out, std::int64_t i) {
-    out.reserve(24);
-    out.advance(static_cast<std::size_t>(std::to_chars(out.cursor(), out.cursor() + 24, i).ptr - out.cursor()));
-}
+void writeInt(Writer& out, std::int64_t i) { json::writeDigits(out, i); }
 
 namespace {
 

@@ -169,11 +169,9 @@ std::variant<Value, ParseError> parse(std::string_view text) {
     std::optional<DomNode> root;
     const simdjson::error_code e = parseValueDocument(text, root);
     if (e == simdjson::SUCCESS) {
-        // Nesting is counted here: simdjson's own limit does not count an empty innermost container.
-        Value out;
-        const bool built = root->buildDocument(out, maxDepth, text.size());
+        Value out;  // the document parser held the nesting to maxDepth
+        root->buildDocument(out, text.size());
         releaseValueDocument();
-        if (!built) return nestedTooDeep(text.size());
         return out;
     }
     return parseRefused(text, e, valueRefusalFault(e));

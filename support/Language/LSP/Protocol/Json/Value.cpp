@@ -315,7 +315,7 @@ Value objectOf(std::vector<Member>& members) {
     std::size_t keyBytes = 0;
     for (const Member& m : members) keyBytes += m.first.size();
     char* at = Blocks::allocate(members.size() * sizeof(MemberRef) + keyBytes);
-    MemberRef* run = Blocks::newMembers(at, members.size());
+    MemberRef* run = Blocks::newRun<MemberRef>(at, members.size());
     bool holdsOwners = false;
     for (std::size_t i = 0; i < members.size(); ++i) {
         run[i].first = Blocks::copyText(at, members[i].first);
@@ -349,7 +349,7 @@ Value::Value(Array a) {
         return;
     }
     char* at = Blocks::allocate(a.size() * sizeof(Value));
-    Value* run = Blocks::newItems(at, a.size());
+    Value* run = Blocks::newRun<Value>(at, a.size());
     bool holdsOwners = false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         Blocks::take(run[i], a[i]);  // a's items are standalone values: they own what they point to
@@ -398,13 +398,13 @@ void Object::set(std::string_view key, Value value) {
 }
 
 const Value& ArrayView::at(std::size_t i) const {
-    if (i >= n_) throw std::out_of_range("corvane::json::ArrayView::at: index " + std::to_string(i) + " of " + std::to_string(n_));
-    return items_[i];
+    if (i >= size()) throw std::out_of_range("corvane::json::ArrayView::at: index " + std::to_string(i) + " of " + std::to_string(size()));
+    return (*this)[i];
 }
 
 MemberList::operator std::vector<Member>() const {
     std::vector<Member> out;
-    out.reserve(n_);
+    out.reserve(size());
     for (const MemberRef& m : *this) out.emplace_back(std::string(m.first), m.second);
     return out;
 }
@@ -557,7 +557,7 @@ void Blocks::copyTree(Value& to, const Value& from) {
     };
     std::vector<Job> jobs;
     auto startRun = [&](Value& out, const Value& v) {
-        const void* run = v.isArray() ? static_cast<const void*>(newItems(runs, length(v))) : newMembers(runs, length(v));
+        const void* run = v.isArray() ? static_cast<const void*>(newRun<Value>(runs, length(v))) : newRun<MemberRef>(runs, length(v));
         setContainer(out, v.kind(), run, length(v), false);
         jobs.push_back({&out, &v});
     };

@@ -258,50 +258,47 @@ struct MemberRef {
     Value second;
 };
 
-// An array value's items, in place.
-class ArrayView {
+// A run of nodes (an array's items, an object's members) seen in place: what ArrayView and
+// MemberList share.
+template <class Node>
+class RunView {
 public:
-    ArrayView() = default;
-    ArrayView(const Value* items, std::size_t n) : items_(items), n_(n) {}
+    RunView() = default;
+    RunView(const Node* first, std::size_t n) : first_(first), n_(n) {}
 
     std::size_t size() const { return n_; }
     bool empty() const { return n_ == 0; }
-    const Value& operator[](std::size_t i) const { return items_[i]; }
+    const Node& operator[](std::size_t i) const { return first_[i]; }
+    const Node& front() const { return first_[0]; }
+    const Node& back() const { return first_[n_ - 1]; }
+    const Node* begin() const { return first_; }
+    const Node* end() const { return first_ + n_; }
+
+private:
+    const Node* first_ = nullptr;
+    std::size_t n_ = 0;
+};
+
+// An array value's items, in place.
+class ArrayView : public RunView<Value> {
+public:
+    using RunView::RunView;
+
     const Value& at(std::size_t i) const;  // throws std::out_of_range past the end
-    const Value* begin() const { return items_; }
-    const Value* end() const { return items_ + n_; }
-    const Value& front() const { return items_[0]; }
-    const Value& back() const { return items_[n_ - 1]; }
     // A copy of the items, to build on.
     operator Array() const { return Array(begin(), end()); }
 
     friend bool operator==(ArrayView a, ArrayView b);
     friend bool operator==(ArrayView a, const Array& b) { return a == ArrayView(b.data(), b.size()); }
-
-private:
-    const Value* items_ = nullptr;
-    std::size_t n_ = 0;
 };
 
 // An object value's members, sorted by key, keys unique.
-class MemberList {
+class MemberList : public RunView<MemberRef> {
 public:
-    MemberList() = default;
-    MemberList(const MemberRef* members, std::size_t n) : members_(members), n_(n) {}
+    using RunView::RunView;
 
-    std::size_t size() const { return n_; }
-    bool empty() const { return n_ == 0; }
-    const MemberRef& operator[](std::size_t i) const { return members_[i]; }
-    const MemberRef& front() const { return members_[0]; }
-    const MemberRef& back() const { return members_[n_ - 1]; }
-    const MemberRef* begin() const { return members_; }
-    const MemberRef* end() const { return members_ + n_; }
     // A copy of the members, to build on.
     operator std::vector<Member>() const;
-
-private:
-    const MemberRef* members_ = nullptr;
-    std::size_t n_ = 0;
 };
 
 // An object value, seen in place: the read operations of Object.

@@ -13,6 +13,7 @@
 #include "Language/LSP/Protocol/Json/Value.hpp"
 #include "corvane/Blocks.hpp"
 #include "corvane/Nesting.hpp"
+#include "corvane/WriteDigits.hpp"
 
 namespace corvane::json {
 
@@ -197,11 +198,6 @@ void writeValue(Writer& out, const Value& v, int depth);
     }
 }
 
-void writeInteger(Writer& out, std::int64_t i) {
-    out.reserve(24);
-    out.advance(static_cast<std::size_t>(std::to_chars(out.cursor(), out.cursor() + 24, i).ptr - out.cursor()));
-}
-
 // GCC would clone writeValue for each constant depth it is called with and then stop
 // inlining the writer's reserve into it, which costs the common case several per cent.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -215,7 +211,7 @@ CORVANE_NO_CLONES void writeValue(Writer& out, const Value& v, int depth) {
     case Kind::Null: out.put("null"); return;
     case Kind::Bool: out.put(v.asBool() ? "true" : "false"); return;
     case Kind::Number:
-        if (Blocks::isInt(v)) return writeInteger(out, Blocks::intOf(v));  // no Number made for the common case
+        if (Blocks::isInt(v)) return writeDigits(out, Blocks::intOf(v));  // no Number made for the common case
         writeNumber(out, v.asNumber());
         return;
     case Kind::String: writeString(out, v.asString()); return;
