@@ -1,7 +1,7 @@
 // The first byte picks a protocol type (by its position in AllTypes), the rest is JSON text.
 // Any input decodes to a value or a failure, the same from the text as from its parsed tree. A decoded value writes the same text through
 // every encoder, decodes from that text to an equal value with the same hash and order, and
-// renders without trouble.
+// renders without trouble. The portable reading of the text decodes as the vector one does.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,6 +36,10 @@ template <class T>
 void roundTrip(std::string_view text) {
     const Result<T> first = decode<T>(text);
     sameFromTextAndTree(text, first);
+    const Result<T> portable = corvane_fuzz::withPortableScans([&] { return decode<T>(text); });
+    FUZZ_REQUIRE(portable.ok() == first.ok(), std::string(text));
+    if (first) FUZZ_REQUIRE(portable.value() == first.value() && encode(portable.value()) == encode(first.value()), std::string(text));
+    else FUZZ_REQUIRE(portable.failure() == first.failure(), first.failure().describe() + "\nportable: " + portable.failure().describe());
     if (!first) {
         const Failure& f = first.failure();
         FUZZ_REQUIRE(!f.message.empty(), std::string(text));

@@ -1,7 +1,8 @@
 // Any bytes parse to a value or an error. A value writes back (compact or pretty) to text
 // that parses to the same value, with the same hash, and writing is canonical: the written
 // text writes back unchanged. The walk that places a refused text's fault finds one in
-// exactly the texts the parser refuses, where the error says.
+// exactly the texts the parser refuses, where the error says. The portable reading of the text
+// gives the same value or error as the vector one.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -36,6 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto result = json::parse(text);
     const Value* v = parsed(result);
+    const auto portable = corvane_fuzz::withPortableScans([&] { return json::parse(text); });
+    const Value* u = parsed(portable);
+    FUZZ_REQUIRE((v == nullptr) == (u == nullptr), errorOf(result) + errorOf(portable));
+    if (v != nullptr) FUZZ_REQUIRE(*v == *u && json::write(*v) == json::write(*u), json::write(*v) + "\nportable: " + json::write(*u));
+    else FUZZ_REQUIRE(errorOf(result) == errorOf(portable) && std::get<json::ParseError>(result).offset ==
+                                                                  std::get<json::ParseError>(portable).offset,
+                      errorOf(result) + "\nportable: " + errorOf(portable));
     const std::optional<std::size_t> fault = json::textFaultOffset(text);
     if (v == nullptr) {
         const auto& e = std::get<json::ParseError>(result);

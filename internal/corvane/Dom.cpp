@@ -18,9 +18,10 @@
 #include "corvane/FromChars.hpp"
 #include "corvane/KeepLastKey.hpp"
 #include "corvane/TextFault.hpp"
+#include "corvane/VectorScans.hpp"
 
 #if defined(__SSE2__)
-#include <immintrin.h>
+#include <emmintrin.h>
 #endif
 
 #if __has_include(<sys/mman.h>)
@@ -36,12 +37,18 @@ namespace {
 
 bool isDigitByte(char c) { return c >= '0' && c <= '9'; }
 
-#if defined(__AVX2__)
-// For each of the 32 bytes at q, whether it is a '-' followed by a '0' (reads q[32] too).
-inline __m256i dashThenZero(const char* q) {
-    const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
-    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 1));
-    return _mm256_and_si256(_mm256_cmpeq_epi8(here, _mm256_set1_epi8('-')), _mm256_cmpeq_epi8(next, _mm256_set1_epi8('0')));
+#if defined(__SSE2__)
+// For each of the 16 bytes at q, whether it is a '-' followed by a '0' (reads q[16] too).
+inline __m128i dashThenZero(const char* q) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
+    return _mm_and_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8('-')), _mm_cmpeq_epi8(next, _mm_set1_epi8('0')));
+}
+
+// Bit i says whether byte i of the 16 in `bytes` is a digit, '.' or '/' (bytes 0x2e to 0x39).
+inline std::uint32_t digitLike(__m128i bytes) {
+    const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8('.'));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8('9' - '.')), offset)));
 }
 #endif
 
@@ -54,43 +61,25 @@ bool holdsMinusZero(std::string_view text) {
     const std::size_t n = text.size();
     auto at = [&](std::size_t i) { return p[i] == '-' && p[i + 1] == '0' && (i + 2 == n || endsNumber(p[i + 2])); };
     std::size_t i = 0;
+#if defined(__SSE2__)
     constexpr std::size_t block = 64;
     auto blockHolds = [&](std::size_t from) {
         for (std::size_t j = from; j < from + block; ++j)
             if (at(j)) return true;
         return false;
     };
-#if defined(__AVX2__)
-    for (; i + block + 1 <= n; i += block) {
-        const __m256i found = _mm256_or_si256(dashThenZero(p + i), dashThenZero(p + i + 32));
-        if (!_mm256_testz_si256(found, found) && blockHolds(i)) return true;
-    }
-#elif defined(__SSE2__)
-    const __m128i dash = _mm_set1_epi8('-'), zero = _mm_set1_epi8('0');
-    auto pairs = [&](const char* q) {
-        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
-        return _mm_and_si128(_mm_cmpeq_epi8(here, dash), _mm_cmpeq_epi8(next, zero));
-    };
-    for (; i + block + 1 <= n; i += block) {
-        const __m128i found = _mm_or_si128(_mm_or_si128(pairs(p + i), pairs(p + i + 16)),
-                                           _mm_or_si128(pairs(p + i + 32), pairs(p + i + 48)));
-        if (_mm_movemask_epi8(found) != 0 && blockHolds(i)) return true;
+    if (detail::vectorScans()) {
+        for (; i + block + 1 <= n; i += block) {
+            const __m128i found = _mm_or_si128(_mm_or_si128(dashThenZero(p + i), dashThenZero(p + i + 16)),
+                                               _mm_or_si128(dashThenZero(p + i + 32), dashThenZero(p + i + 48)));
+            if (_mm_movemask_epi8(found) != 0 && blockHolds(i)) return true;
+        }
     }
 #endif
     for (; i + 1 < n; ++i)
         if (at(i)) return true;
     return false;
 }
-
-#if defined(__AVX2__)
-// Bit i says whether byte i of the 32 in q is a digit, '.' or '/' (bytes 0x2e to 0x39).
-inline std::uint32_t digitLike(__m256i q) {
-    const __m256i offset = _mm256_sub_epi8(q, _mm256_set1_epi8('.'));
-    return static_cast<std::uint32_t>(
-        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(offset, _mm256_set1_epi8('9' - '.')), offset)));
-}
-#endif
 
 // A number's text whose digits stand in a run of at most 15 bytes that are digits, '.' or
 // '/' has at most 15 significant digits, and such a text is exactly the double nearest to it
@@ -107,21 +96,27 @@ struct TextMarks {
     bool longDigitRun = true;
 };
 
-// Copies n bytes of text to `to`, noting its marks. Where the compiler has AVX2, 64 bytes a
-// step; else a plain copy whose marks say yes.
+// Copies n bytes of text to `to`, noting its marks: 64 bytes a step with SSE2, which every
+// x86-64 processor has; elsewhere (or with the vector scans turned off) a plain copy whose
+// marks say yes, so that the text takes the careful paths.
 TextMarks copyNotingMarks(char* to, const char* from, std::size_t n) {
-#if defined(__AVX2__)
-    __m256i seen = _mm256_setzero_si256();
+#if defined(__SSE2__)
+    if (!detail::vectorScans()) {
+        std::memcpy(to, from, n);
+        return {};
+    }
+    __m128i seen = _mm_setzero_si128();
     std::uint64_t previous = 0;  // the digit-like bytes of the block before
     bool longRun = false;
     std::size_t i = 0;
     for (; i + 65 <= n; i += 64) {  // the look one byte ahead for "-0" stays inside the text
-        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
-        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 32));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), low);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i + 32), high);
-        seen = _mm256_or_si256(seen, _mm256_or_si256(dashThenZero(from + i), dashThenZero(from + i + 32)));
-        const std::uint64_t here = digitLike(low) | static_cast<std::uint64_t>(digitLike(high)) << 32;
+        std::uint64_t here = 0;     // bit j: byte i + j is digit-like
+        for (std::size_t k = 0; k < 64; k += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + k));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + k), bytes);
+            seen = _mm_or_si128(seen, dashThenZero(from + i + k));
+            here |= static_cast<std::uint64_t>(digitLike(bytes)) << k;
+        }
         std::uint64_t run = here & here >> 1;  // bit j: bytes j to j + 1 are digit-like
         run &= run >> 2;                       // j to j + 3
         run &= run >> 4;                       // j to j + 7
@@ -130,7 +125,7 @@ TextMarks copyNotingMarks(char* to, const char* from, std::size_t n) {
         previous = here;
     }
     std::memcpy(to + i, from + i, n - i);
-    TextMarks marks{!_mm256_testz_si256(seen, seen), longRun};
+    TextMarks marks{_mm_movemask_epi8(seen) != 0, longRun};
     for (std::size_t j = i; !marks.dashZero && j + 1 < n; ++j) marks.dashZero = from[j] == '-' && from[j + 1] == '0';
     for (int length = std::countl_one(previous); !marks.longDigitRun && i < n; ++i) {
         length = from[i] >= '.' && from[i] <= '9' ? length + 1 : 0;
