@@ -363,6 +363,15 @@ int main(int argc, char** argv) {
     // peak memory freed before the next one starts.
     mallopt(M_ARENA_MAX, 1);
 
+    // What made the run, after the lines scripts/bench prints above it: the compiler, and the
+    // flags the library and the benchmark were compiled with (CMake's, as configured).
+#if defined(__clang__)
+    std::printf("compiler: %s\n", __VERSION__);
+#elif defined(__GNUC__)
+    std::printf("compiler: g++ %s\n", __VERSION__);
+#endif
+    std::printf("flags: %s\n", CORVANE_BENCH_FLAGS);
+
     for (std::size_t i = 0; i < messages().size(); ++i) {
         const std::string& type = messages()[i].type;
         if (type == "WorkspaceEdit") registerMessage<WorkspaceEdit>(i);
@@ -394,16 +403,33 @@ int main(int argc, char** argv) {
         }
         const Message& m = messages()[i];
         std::printf("\n%s (%.2f MB)\n", m.name.c_str(), m.text.size() / 1e6);
-        std::map<std::string, double> rate(rows.begin(), rows.end());
-        const double base = rate["simdjson parse"];
-        for (const auto& [op, r] : rows) std::printf("  %-38s %12.1f %10.2f\n", op.c_str(), r, base > 0 ? r / base : 0.0);
-        // The goals, each as the ratio it is judged by.
-        auto goal = [](const char* what, double value, double target, bool atMost = false) {
-            const bool met = atMost ? value <= target : value >= target;
-            std::printf("  %-38s %12.2f %10s\n", what, value, met ? "met" : "NOT MET");
+        const std::map<std::string, double> rate(rows.begin(), rows.end());
+        // The ratio of two operations' rates; none where either was not run (a filtered run).
+        auto ratio = [&](const char* a, const char* b) -> std::optional<double> {
+            const auto x = rate.find(a), y = rate.find(b);
+            if (x == rate.end() || y == rate.end() || y->second <= 0) return std::nullopt;
+            return x->second / y->second;
         };
-        auto info = [](const char* what, double value) { std::printf("  %-38s %12.2f\n", what, value); };
-        auto ratio = [&](const char* a, const char* b) { return rate[b] > 0 ? rate[a] / rate[b] : 0.0; };
+        for (const auto& [op, r] : rows) {
+            if (const std::optional<double> x = ratio(op.c_str(), "simdjson parse"))
+                std::printf("  %-38s %12.1f %10.2f\n", op.c_str(), r, *x);
+            else
+                std::printf("  %-38s %12.1f %10s\n", op.c_str(), r, "-");
+        }
+        // The goals, each as the ratio it is judged by; "-" and "not run" where an operation it
+        // compares was not run.
+        auto goal = [](const char* what, std::optional<double> value, double target, bool atMost = false) {
+            if (!value) {
+                std::printf("  %-38s %12s %10s\n", what, "-", "not run");
+                return;
+            }
+            const bool met = atMost ? *value <= target : *value >= target;
+            std::printf("  %-38s %12.2f %10s\n", what, *value, met ? "met" : "NOT MET");
+        };
+        auto info = [](const char* what, std::optional<double> value) {
+            if (value) std::printf("  %-38s %12.2f\n", what, *value);
+            else std::printf("  %-38s %12s %10s\n", what, "-", "not run");
+        };
         goal("goal: decode / simdjson parse >= 0.5", ratio("decode (text to typed)", "simdjson parse"), 0.5);
         goal("goal: decode / nlohmann parse >= 4", ratio("decode (text to typed)", "nlohmann parse"), 4);
         info("decode / boost parse", ratio("decode (text to typed)", "boost parse"));

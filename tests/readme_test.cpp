@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <variant>
 
 #include "Language/LSP/Protocol/Types.hpp"
@@ -72,6 +73,17 @@ TEST(ReadmeExamples, DefaultBuiltUnionHoldsItsLeftAlternative) {
     EXPECT_EQ(corvane::encode(corvane::ProgressToken{}), "0");
 }
 
+// The left alternative of a union with Null is written, not null, unless Null{} is set.
+TEST(ReadmeExamples, DefaultBuiltUnionOnTheWire) {
+    EXPECT_EQ(corvane::encode(corvane::TextDocumentRegistrationOptions{}), R"({"documentSelector":[]})");
+    EXPECT_EQ(corvane::encode(corvane::TextDocumentRegistrationOptions{._documentSelector = corvane::Null{}}),
+              R"({"documentSelector":null})");
+    corvane::TextDocumentEdit unset{._textDocument = {._uri = corvane::Uri("file:///a.c")}};
+    EXPECT_EQ(corvane::encode(unset), R"({"edits":[],"textDocument":{"uri":"file:///a.c","version":0}})");
+    corvane::TextDocumentEdit change{._textDocument = {._uri = corvane::Uri("file:///a.c"), ._version = corvane::Null{}}};
+    EXPECT_EQ(corvane::encode(change), R"({"edits":[],"textDocument":{"uri":"file:///a.c","version":null}})");
+}
+
 TEST(ReadmeExamples, ShowAndPretty) {
     corvane::Position at{._line = 1, ._character = 2};
     EXPECT_EQ(corvane::show(at), "Position {_line = 1, _character = 2}");
@@ -84,6 +96,19 @@ TEST(ReadmeExamples, UntypedValues) {
     corvane::Value v = std::get<corvane::Value>(parsed);
     EXPECT_EQ(corvane::json::write(v), R"({"a":null,"b":[1,2.5]})");
     EXPECT_EQ(corvane::json::prettyJSON(v), "{\n  \"a\": null,\n  \"b\": [\n    1,\n    2.5\n  ]\n}");
+
+    // Hashing, writing and keying an unordered container.
+    struct ValueHash {
+        std::size_t operator()(const corvane::Value& v) const {
+            return corvane::json::hashWithSalt(corvane::hashing::defaultSalt, v);
+        }
+    };
+    EXPECT_EQ(corvane::encode(v), R"({"a":null,"b":[1,2.5]})");
+    const corvane::Value one = corvane::json::Array{1}, oneSpelledOtherwise = std::get<corvane::Value>(corvane::json::parse("[1.0]"));
+    EXPECT_EQ(ValueHash{}(one), ValueHash{}(oneSpelledOtherwise));
+    std::unordered_set<corvane::Value, ValueHash> seen{v, one};
+    EXPECT_EQ(seen.count(oneSpelledOtherwise), 1u);
+    EXPECT_EQ(seen.count(corvane::Value(corvane::json::Array{2})), 0u);
 
     auto broken = corvane::json::parse(R"({"a":})");
     const auto* error = std::get_if<corvane::json::ParseError>(&broken);
@@ -108,6 +133,11 @@ TEST(ReadmeExamples, UntypedValues) {
     auto progress = corvane::decode<corvane::ProgressParams>(R"({"token":"t","value":{"kind":"end"}})");
     ASSERT_TRUE(progress) << progress.failure().describe();
     EXPECT_EQ(progress->_value.asObject().find("kind")->asString(), "end");
+
+    // It comes back as an equal value, not as the same text.
+    auto spelled = corvane::decode<corvane::ProgressParams>(R"({"token":"t","value":{"b":1.0,"a":1E2}})");
+    ASSERT_TRUE(spelled) << spelled.failure().describe();
+    EXPECT_EQ(corvane::encode(*spelled), R"({"token":"t","value":{"a":100,"b":1}})");
 }
 
 TEST(ReadmeExamples, FailurePathQuotesMemberNamesThatAreNotIdentifiers) {
