@@ -283,13 +283,13 @@ TEST(NumbersUntyped, SixteenDigitsBeforeAnExponentKeepTheirValue) {
     withEachScan([&] {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.text);
-            EXPECT_EQ(J(c.text), J(c.sameAs));
+            EXPECT_TRUE(J(c.text) == J(c.sameAs)) << json::write(J(c.text));
             EXPECT_EQ(json::write(J(c.text)), c.written);
             const Result<Value> fromText = decode<Value>(c.text);
             ASSERT_TRUE(fromText) << fromText.failure().describe();
             EXPECT_EQ(json::write(fromText.value()), c.written);
         }
-        EXPECT_NE(J("[9000000000000001e-15]"), J("[9.000000000000002]"));
+        EXPECT_FALSE(J("[9000000000000001e-15]") == J("[9.000000000000002]"));
     });
 }
 
