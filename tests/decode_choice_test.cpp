@@ -146,4 +146,35 @@ TEST(DecodeChoice, IntegerListBeyondThePlainPass) {
     EXPECT_TRUE(empty.value()._data_.empty());
 }
 
+// Where both alternatives drop members, the one that keeps more of the input wins, the left
+// one on a tie; an untyped object counts every member within it, at any depth, through arrays
+// too (the items of an array are no members). Here a notebook cell keeps "kind", "document"
+// and "metadata" with the members within the metadata, and drops "start" and "end"; a range
+// keeps "start" and "end" with their line and character (6 members), and drops the rest.
+TEST(DecodeChoice, UntypedMembersCountAsKept) {
+    struct Case {
+        std::string metadata;
+        bool cell;  // whether the cell wins: it keeps 3 members and those within the metadata
+    };
+    const Case cases[] = {
+        {R"({"a":1,"b":2,"c":3})", true},       // 6 to 6
+        {R"({"a":1,"b":2})", false},            // 5 to 6
+        {R"({"a":{"b":{"c":1}}})", true},       // 6 to 6
+        {R"({"a":[[{"b":1}]],"c":1})", true},   // 6 to 6: {"b":1} under two arrays
+        {R"({"a":[{"b":1},{"c":2}]})", true},   // 6 to 6: each object in the array
+        {R"({"a":[1,2,3,4],"b":[]})", false},   // 5 to 6
+        {R"({"a":[[],{}],"b":[[1]]})", false},  // 5 to 6
+    };
+    const std::string range = R"({"end":{"character":0,"line":0},"start":{"character":0,"line":0}})";
+    for (const Case& c : cases) {
+        const std::string text = R"({"kind":1,"document":"d","metadata":)" + c.metadata +
+                                 R"(,"start":{"line":0,"character":0},"end":{"line":0,"character":0}})";
+        SCOPED_TRACE(text);
+        Result<Or<NotebookCell, Range>> r = decodedBothWays<Or<NotebookCell, Range>>(text);
+        ASSERT_TRUE(r.ok()) << r.failure().describe();
+        EXPECT_EQ(r.value().isLeft(), c.cell);
+        EXPECT_EQ(encode(r.value()), c.cell ? R"({"document":"d","kind":1,"metadata":)" + c.metadata + "}" : range);
+    }
+}
+
 }  // namespace

@@ -251,16 +251,46 @@ TEST(NumbersUntyped, TheSignOfZeroComesFromTheNumbersText) {
 }
 
 // The text is looked at 64 bytes at a time for "-0": the integer -0 stays -0 wherever it
-// stands, across those steps or in the last bytes.
+// stands, across those steps or in the last bytes, and so with the portable scans.
 TEST(NumbersUntyped, MinusZeroIsSeenWhereverItStands) {
-    for (std::size_t pad = 0; pad < 140; ++pad) {
-        SCOPED_TRACE(pad);
-        const std::string text = "[" + std::string(pad, ' ') + "0,-0]";
-        EXPECT_EQ(json::write(J(text)), "[0,-0]");
-        const Result<Value> fromText = decode<Value>(text);
-        ASSERT_TRUE(fromText) << fromText.failure().describe();
-        EXPECT_EQ(json::write(fromText.value()), "[0,-0]");
-    }
+    withEachScan([] {
+        for (std::size_t pad = 0; pad < 140; ++pad) {
+            SCOPED_TRACE(pad);
+            const std::string text = "[" + std::string(pad, ' ') + "0,-0]";
+            EXPECT_EQ(json::write(J(text)), "[0,-0]");
+            const Result<Value> fromText = decode<Value>(text);
+            ASSERT_TRUE(fromText) << fromText.failure().describe();
+            EXPECT_EQ(json::write(fromText.value()), "[0,-0]");
+        }
+    });
+}
+
+// A double the parser read is taken as the number's value only where no run of more than 15
+// digits stands in the text. A run of exactly 16 digits before an exponent is such a run:
+// 9000000000000001e-15 is 9.000000000000001, whose nearest double is written
+// 9.000000000000002, so the number must come from the text. Written as a fraction, the same
+// number is a run of 17 bytes.
+TEST(NumbersUntyped, SixteenDigitsBeforeAnExponentKeepTheirValue) {
+    struct Case {
+        std::string text, sameAs, written;
+    };
+    const Case cases[] = {
+        {"[9000000000000001e-15]", "[9.000000000000001]", "[9.000000000000001]"},
+        {"[-9000000000000001E-15]", "[-9.000000000000001]", "[-9.000000000000001]"},
+        {"[1,9000000000000001e-15]", "[1,9.000000000000001]", "[1,9.000000000000001]"},
+        {R"({"n":9000000000000001e-15})", R"({"n":9.000000000000001})", R"({"n":9.000000000000001})"},
+    };
+    withEachScan([&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            EXPECT_TRUE(J(c.text) == J(c.sameAs)) << json::write(J(c.text));
+            EXPECT_EQ(json::write(J(c.text)), c.written);
+            const Result<Value> fromText = decode<Value>(c.text);
+            ASSERT_TRUE(fromText) << fromText.failure().describe();
+            EXPECT_EQ(json::write(fromText.value()), c.written);
+        }
+        EXPECT_FALSE(J("[9000000000000001e-15]") == J("[9.000000000000002]"));
+    });
 }
 
 // A double is written in its shortest form: its shortest digits, in plain or exponent

@@ -7,6 +7,7 @@
 #include <compare>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 #include <string>
@@ -19,6 +20,13 @@
 // xxHash itself, as a second implementation of the text hash's XXH3-64 step.
 #define XXH_INLINE_ALL
 #include <xxhash.h>
+
+// The library's seam for reading texts with its portable code instead of its vector code (in no
+// public header).
+namespace corvane::json::detail {
+bool vectorScans();
+void setVectorScans(bool on);
+}  // namespace corvane::json::detail
 
 namespace corvane_test {
 
@@ -76,6 +84,22 @@ std::string at(int prec, const T& x) {
     std::string out;
     showsPrec(out, prec, x);
     return out;
+}
+
+// Runs check with the vector scans of a text, then with the portable ones, which must give the
+// same values; the setting it found is put back however check ends, as the cases of a test
+// program may share its process.
+template <class F>
+void withEachScan(F&& check) {
+    struct Restore {
+        bool was = json::detail::vectorScans();
+        ~Restore() { json::detail::setVectorScans(was); }
+    } restore;
+    for (const bool vectors : {true, false}) {
+        SCOPED_TRACE(vectors ? "vector scans" : "portable scans");
+        json::detail::setVectorScans(vectors);
+        check();
+    }
 }
 
 // A decode-then-encode case: the input, the JSON expected back, and how to decode it.

@@ -127,37 +127,58 @@ TEST(UntypedNumbers, MinusZeroApartFromZeroWhereverItStands) {
         {R"(["-0",-0])", R"(["-0",-0])"},
         {R"([1,2,-0])", R"([1,2,-0])"},
     };
-    for (const Case& c : cases) expectReadAs(c.text, c.written);
+    // With the vector scans and with the portable ones.
+    withEachScan([&] {
+        for (const Case& c : cases) expectReadAs(c.text, c.written);
 
-    // Texts long enough to be looked at in blocks, with the "-0" (in a string or not) at each
-    // place around the blocks' edges, and at the end of the text.
-    for (std::size_t pad = 0; pad < 160; ++pad) {
-        const std::string x(pad, 'x'), blank(pad, ' ');
-        expectReadAs(R"([")" + x + R"(-0",0])", R"([")" + x + R"(-0",0])");
-        expectReadAs(R"([")" + x + R"(-0.5",0,1])", R"([")" + x + R"(-0.5",0,1])");
-        expectReadAs(R"([")" + x + R"(",0,-0])", R"([")" + x + R"(",0,-0])");
-        expectReadAs(R"([")" + x + R"(",-0,0])", R"([")" + x + R"(",-0,0])");
-        expectReadAs(blank + "-0", "-0");
-        expectReadAs(blank + "0", "0");
-    }
+        // Texts long enough to be looked at in blocks, with the "-0" (in a string or not) at
+        // each place around the blocks' edges, and at the end of the text.
+        for (std::size_t pad = 0; pad < 160; ++pad) {
+            const std::string x(pad, 'x'), blank(pad, ' ');
+            expectReadAs(R"([")" + x + R"(-0",0])", R"([")" + x + R"(-0",0])");
+            expectReadAs(R"([")" + x + R"(-0.5",0,1])", R"([")" + x + R"(-0.5",0,1])");
+            expectReadAs(R"([")" + x + R"(",0,-0])", R"([")" + x + R"(",0,-0])");
+            expectReadAs(R"([")" + x + R"(",-0,0])", R"([")" + x + R"(",-0,0])");
+            expectReadAs(blank + "-0", "-0");
+            expectReadAs(blank + "0", "0");
+        }
+    });
 }
 
 // A fraction with more digits than a double holds keeps every digit, and one with few is the
-// double nearest to it, wherever in a long text they stand. 9.000000000000001 is not the
-// shortest text of the double nearest to it (9.000000000000002 is), so it stays a decimal.
+// double nearest to it, wherever in a long text they stand, with the vector scans and with
+// the portable ones. 9.000000000000001 is not the shortest text of the double nearest to it
+// (9.000000000000002 is), so it stays a decimal.
+const std::string longFractions[] = {"9.000000000000001", "1.00000000000000000001",
+                                     "-0.1000000000000000055511151231257827"};
+
 TEST(UntypedNumbers, FractionsKeepTheirDigitsWhereverTheyStand) {
-    const std::string longOnes[] = {"9.000000000000001", "1.00000000000000000001", "-0.1000000000000000055511151231257827"};
     const std::string fewDigits = "0.75,1.0,-0.0,2.5e-3,123456.789012345";
-    for (std::size_t pad = 0; pad < 140; ++pad) {
-        const std::string x(pad, 'x'), digits(pad % 15, '7');
-        for (const std::string& number : longOnes) {  // each alone in its text, so that only it can be seen
-            const std::string text = R"([")" + x + R"(",)" + number + R"(,")" + std::string(80, 'y') + R"("])";
-            expectReadAs(text, text);
+    withEachScan([&] {
+        for (std::size_t pad = 0; pad < 140; ++pad) {
+            const std::string x(pad, 'x'), digits(pad % 15, '7');
+            for (const std::string& number : longFractions) {  // each alone in its text, so that only it can be seen
+                const std::string text = R"([")" + x + R"(",)" + number + R"(,")" + std::string(80, 'y') + R"("])";
+                expectReadAs(text, text);
+            }
+            expectReadAs(R"([")" + x + R"(",)" + fewDigits + "]", R"([")" + x + R"(",0.75,1,-0,0.0025,123456.789012345])");
+            // A run of digits in a string beside them changes nothing.
+            expectReadAs(R"([")" + x + digits + R"(",0.5])", R"([")" + x + digits + R"(",0.5])");
         }
-        expectReadAs(R"([")" + x + R"(",)" + fewDigits + "]", R"([")" + x + R"(",0.75,1,-0,0.0025,123456.789012345])");
-        // A run of digits in a string beside them changes nothing.
-        expectReadAs(R"([")" + x + digits + R"(",0.5])", R"([")" + x + digits + R"(",0.5])");
-    }
+    });
+}
+
+// The same fractions in the last bytes of the text: with each padding, the run of digits
+// starts at another place, in a block or in the bytes after the last block, and for some
+// paddings starts in the last block and ends after it, where the run seen in the block must
+// be carried on.
+TEST(UntypedNumbers, FractionsKeepTheirDigitsAtTheEndOfTheText) {
+    withEachScan([] {
+        for (std::size_t pad = 0; pad < 140; ++pad) {
+            for (const std::string& number : longFractions)
+                expectReadAs("[" + std::string(pad, ' ') + number + "]", "[" + number + "]");
+        }
+    });
 }
 
 }  // namespace
