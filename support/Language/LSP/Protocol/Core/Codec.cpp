@@ -26,6 +26,14 @@ void writeUInt(std::string& out, std::uint64_t u) {
 
 void writeManyDigits(Writer& out, std::uint64_t u) { json::writeDigits(out, u); }
 
+void writeUIntItems(Writer& out, const std::uint64_t* items, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i) out.put(',');
+        if (items[i] < 10) out.put(static_cast<char>('0' + items[i]));
+        else json::writeDigits(out, items[i]);
+    }
+}
+
 void sortByKey(std::vector<KeyAt>& members) {
     auto byKey = [](const KeyAt& a, const KeyAt& b) { return a.key < b.key; };
     if (!std::is_sorted(members.begin(), members.end(), byKey)) std::stable_sort(members.begin(), members.end(), byKey);

@@ -175,6 +175,9 @@ inline void writeUInt(Writer& out, std::uint64_t u) {
     if (u < 10) return out.put(static_cast<char>('0' + u));
     writeManyDigits(out, u);
 }
+// The items of a list of unsigned integers (a semantic tokens' data: a million numbers is
+// common), comma-separated: one call for the list, not one per number of two digits or more.
+void writeUIntItems(Writer& out, const std::uint64_t* items, std::size_t count);
 
 template <>
 struct Codec<Int32> {
@@ -457,9 +460,13 @@ struct Codec<std::vector<T>> {
     }
     static void write(Writer& out, const std::vector<T>& xs) {
         out.put('[');
-        for (std::size_t i = 0; i < xs.size(); ++i) {
-            if (i) out.put(',');
-            Codec<T>::write(out, xs[i]);
+        if constexpr (std::is_same_v<T, UInt>) {
+            writeUIntItems(out, xs.data(), xs.size());
+        } else {
+            for (std::size_t i = 0; i < xs.size(); ++i) {
+                if (i) out.put(',');
+                Codec<T>::write(out, xs[i]);
+            }
         }
         out.put(']');
     }
