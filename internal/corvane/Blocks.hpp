@@ -103,8 +103,8 @@ struct Blocks {
     }
 
     // Whether v is a number held as an int64 (Number::Repr::Int), and that integer.
-    static bool isInt(const Value& v) { return v.kind_ == Kind::Number && v.tag_ == 0; }
-    static std::int64_t intOf(const Value& v) { return v.payload<std::int64_t>(); }
+    static bool isInt(const Value& v) { return v.holdsInt64(); }
+    static std::int64_t intOf(const Value& v) { return v.int64(); }
 
     static bool owns(const Value& v) { return (v.tag_ & Value::owns) != 0; }
     static bool pointsOut(const Value& v) { return v.pointsOut(); }

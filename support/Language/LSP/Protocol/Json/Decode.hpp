@@ -99,9 +99,9 @@ public:
     bool isString() const { return v_->isString(); }
     bool isArray() const { return v_->isArray(); }
     bool isObject() const { return v_->isObject(); }
-    bool isInt64() const { return v_->isNumber() && v_->asNumber().repr() == Number::Repr::Int; }
+    bool isInt64() const { return v_->holdsInt64(); }
     bool asBool() const { return v_->asBool(); }
-    std::int64_t asInt64() const { return v_->asNumber().asInt(); }
+    std::int64_t asInt64() const { return v_->int64(); }
     Number asNumber() const { return v_->asNumber(); }
     std::string_view asString() const { return v_->asString(); }
     const Value& toValue() const { return *v_; }

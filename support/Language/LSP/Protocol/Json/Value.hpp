@@ -206,6 +206,7 @@ private:
     friend class DomNode;  // builds values from the parser's document in place
     friend class Object;
     friend struct Blocks;  // allocates, copies and frees blocks (Value.cpp)
+    friend class ValueNode;  // decoders read integers through holdsInt64/int64, making no Number
 
     // tag_ bits
     static constexpr std::uint8_t owns = 1;        // the payload's allocation is this node's
@@ -229,6 +230,10 @@ private:
     void setPayload(T x) {
         __builtin_memcpy(text_ + 6, &x, sizeof x);
     }
+    // Whether this is a number held as an int64 (Number::Repr::Int: no other tag bit is set),
+    // and that integer.
+    bool holdsInt64() const { return kind_ == Kind::Number && tag_ == 0; }
+    std::int64_t int64() const { return payload<std::int64_t>(); }
     void copyBits(const Value& o) { __builtin_memcpy(static_cast<void*>(this), &o, sizeof(Value)); }
     // Whether the payload points to memory a copy must not share: a string not held in
     // place, a Big number, an array or object with items.
