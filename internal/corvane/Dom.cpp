@@ -96,15 +96,9 @@ struct TextMarks {
     bool longDigitRun = true;
 };
 
-// Copies n bytes of text to `to`, noting its marks: 64 bytes a step with SSE2, which every
-// x86-64 processor has; elsewhere (or with the vector scans turned off) a plain copy whose
-// marks say yes, so that the text takes the careful paths.
-TextMarks copyNotingMarks(char* to, const char* from, std::size_t n) {
 #if defined(__SSE2__)
-    if (!detail::vectorScans()) {
-        std::memcpy(to, from, n);
-        return {};
-    }
+// Copies n bytes of text to `to`, noting its marks, 64 bytes a step.
+TextMarks copyNotingMarksWithSse2(char* to, const char* from, std::size_t n) {
     __m128i seen = _mm_setzero_si128();
     std::uint64_t previous = 0;  // the digit-like bytes of the block before
     bool longRun = false;
@@ -132,10 +126,18 @@ TextMarks copyNotingMarks(char* to, const char* from, std::size_t n) {
         marks.longDigitRun = length > fewDigitsRun;
     }
     return marks;
-#else
+}
+#endif
+
+// Copies n bytes of text to `to`, noting its marks with SSE2, which every x86-64 processor
+// has; elsewhere (or with the vector scans turned off) a plain copy whose marks say yes, so
+// that the text takes the careful paths.
+TextMarks copyNotingMarks(char* to, const char* from, std::size_t n) {
+#if defined(__SSE2__)
+    if (detail::vectorScans()) return copyNotingMarksWithSse2(to, from, n);
+#endif
     std::memcpy(to, from, n);
     return {};
-#endif
 }
 
 // A large text's buffers are new each time it comes (they are given back after it), and on
