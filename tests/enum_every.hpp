@@ -1,4 +1,9 @@
-// Every check that holds for every enumeration, run over each table (see enums.hpp).
+// Every check that holds for every enumeration, run over each table (see enums.hpp). The checks
+// are instantiated for every enumeration, which is heavy: enum_every_closed_test.cpp runs them
+// over the closed enumerations and enum_every_open_test.cpp over the open ones, so that the two
+// compile in parallel.
+#pragma once
+
 #include <gtest/gtest.h>
 
 #include "enums.hpp"
@@ -11,11 +16,11 @@ namespace {
 template <class E>
 class EnumAll : public ::testing::Test {};
 
-TYPED_TEST_SUITE(EnumAll, AllEnums, EnumName);
+TYPED_TEST_SUITE_P(EnumAll);
 
 // ---- every enumeration ----
 
-TYPED_TEST(EnumAll, EveryMemberGoesToItsWireValueAndBack) {
+TYPED_TEST_P(EnumAll, EveryMemberGoesToItsWireValueAndBack) {
     using E = TypeParam;
     for (const Row<E>& r : table<E>().rows) {
         SCOPED_TRACE(std::string(r.name));
@@ -56,7 +61,7 @@ TYPED_TEST(EnumAll, EveryMemberGoesToItsWireValueAndBack) {
     }
 }
 
-TYPED_TEST(EnumAll, KnownValuesAreTheNamedMembersInDeclarationOrder) {
+TYPED_TEST_P(EnumAll, KnownValuesAreTheNamedMembersInDeclarationOrder) {
     using E = TypeParam;
     const auto& known = knownValues<E>();
     const std::vector<E> got(known.begin(), known.end());
@@ -67,7 +72,7 @@ TYPED_TEST(EnumAll, KnownValuesAreTheNamedMembersInDeclarationOrder) {
 
 // Declaration position decides, never the wire value or its text ("export" < "import" as
 // text, yet MonikerKind_Import < MonikerKind_Export).
-TYPED_TEST(EnumAll, OrderAndEqualityFollowDeclarationPosition) {
+TYPED_TEST_P(EnumAll, OrderAndEqualityFollowDeclarationPosition) {
     using E = TypeParam;
     const auto& rows = table<E>().rows;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -91,7 +96,7 @@ TYPED_TEST(EnumAll, OrderAndEqualityFollowDeclarationPosition) {
 
 // A named member hashes by its position alone, whatever the enumeration: mix the position,
 // then 0. A closed enumeration with a single member mixes 0 only.
-TYPED_TEST(EnumAll, NamedMembersHashByPosition) {
+TYPED_TEST_P(EnumAll, NamedMembersHashByPosition) {
     using E = TypeParam;
     static const std::map<std::size_t, std::uint64_t> byPosition{
         {0, 0xc70b7d317e33bf45ULL}, {1, 0x6d979832135505d9ULL}, {2, 0x028dd6b2e3a197b4ULL},
@@ -115,7 +120,7 @@ TYPED_TEST(EnumAll, NamedMembersHashByPosition) {
     EXPECT_EQ(hashWithSalt(0, rows.front().member), 0u);
 }
 
-TYPED_TEST(EnumAll, GenericViewFollowsTheSplitAndRoundTrips) {
+TYPED_TEST_P(EnumAll, GenericViewFollowsTheSplitAndRoundTrips) {
     using E = TypeParam;
     for (const Row<E>& r : table<E>().rows) {
         SCOPED_TRACE(std::string(r.name));
@@ -125,7 +130,7 @@ TYPED_TEST(EnumAll, GenericViewFollowsTheSplitAndRoundTrips) {
     }
 }
 
-TYPED_TEST(EnumAll, BaseDecoderFailurePassesThroughUnchanged) {
+TYPED_TEST_P(EnumAll, BaseDecoderFailurePassesThroughUnchanged) {
     using E = TypeParam;
     const Value good(table<E>().rows.front().wire);
     for (const Value& v : baseRejects<B<E>>()) {
@@ -147,7 +152,7 @@ TYPED_TEST(EnumAll, BaseDecoderFailurePassesThroughUnchanged) {
     }
 }
 
-TYPED_TEST(EnumAll, ListsKeepOrderAndRepeats) {
+TYPED_TEST_P(EnumAll, ListsKeepOrderAndRepeats) {
     using E = TypeParam;
     const auto& rows = table<E>().rows;
     std::vector<E> xs;
@@ -181,7 +186,7 @@ TYPED_TEST(EnumAll, ListsKeepOrderAndRepeats) {
     EXPECT_TRUE(empty.value().empty());
 }
 
-TYPED_TEST(EnumAll, ListDecodingNeedsAnArray) {
+TYPED_TEST_P(EnumAll, ListDecodingNeedsAnArray) {
     using E = TypeParam;
     const std::pair<Value, std::string> cases[] = {
         {Value(json::Object{}), "Object"}, {Value("x"), "String"}, {Value(1), "Number"},
@@ -193,4 +198,15 @@ TYPED_TEST(EnumAll, ListDecodingNeedsAnArray) {
         EXPECT_EQ(r.failure(), (Failure{"parsing [] failed, expected Array, but encountered " + kind, "$"}));
     }
 }
+
+REGISTER_TYPED_TEST_SUITE_P(EnumAll,
+                            EveryMemberGoesToItsWireValueAndBack,
+                            KnownValuesAreTheNamedMembersInDeclarationOrder,
+                            OrderAndEqualityFollowDeclarationPosition,
+                            NamedMembersHashByPosition,
+                            GenericViewFollowsTheSplitAndRoundTrips,
+                            BaseDecoderFailurePassesThroughUnchanged,
+                            ListsKeepOrderAndRepeats,
+                            ListDecodingNeedsAnArray);
+
 }  // namespace

@@ -497,9 +497,5 @@ using ClosedEnums = ::testing::Types<PrepareSupportDefaultBehavior, SymbolTag, I
                                      FailureHandlingKind, SymbolKind, CompletionItemKind>;
 using OpenEnums = ::testing::Types<WatchKind, CodeActionKind, FoldingRangeKind, SemanticTokenTypes,
                                    SemanticTokenModifiers, LSPErrorCodes>;
-using AllEnums = ::testing::Types<PrepareSupportDefaultBehavior, SymbolTag, InsertTextFormat, InlayHintKind,
-                                  TextDocumentSyncKind, MessageType, MonikerKind, MarkupKind, UniquenessLevel,
-                                  FailureHandlingKind, SymbolKind, CompletionItemKind, WatchKind, CodeActionKind,
-                                  FoldingRangeKind, SemanticTokenTypes, SemanticTokenModifiers, LSPErrorCodes>;
 
 }  // namespace enums

@@ -1,4 +1,4 @@
-// Part 4 of 8 of the properties of every type on random values (see properties.hpp).
+// Part 4 of 16 of the properties of every type on random values (see properties.hpp).
 #include "properties.hpp"
 
-TEST(Properties, EveryTypeOnRandomValuesPart4) { checkPart<3, 8>(AllTypes{}); }
+TEST(Properties, EveryTypeOnRandomValuesPart4) { checkPart<3, 16>(AllTypes{}); }

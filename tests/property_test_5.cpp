@@ -1,4 +1,4 @@
-// Part 5 of 8 of the properties of every type on random values (see properties.hpp).
+// Part 5 of 16 of the properties of every type on random values (see properties.hpp).
 #include "properties.hpp"
 
-TEST(Properties, EveryTypeOnRandomValuesPart5) { checkPart<4, 8>(AllTypes{}); }
+TEST(Properties, EveryTypeOnRandomValuesPart5) { checkPart<4, 16>(AllTypes{}); }
