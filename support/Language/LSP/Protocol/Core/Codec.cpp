@@ -29,7 +29,8 @@ void writeManyDigits(Writer& out, std::uint64_t u) { json::writeDigits(out, u); 
 void writeUIntItems(Writer& out, const std::uint64_t* items, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         if (i) out.put(',');
-        writeUInt(out, items[i]);  // writeManyDigits is inlined here, in its own file
+        if (items[i] < 10) out.put(static_cast<char>('0' + items[i]));
+        else json::writeDigits(out, items[i]);
     }
 }
 
