@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Language/LSP/Protocol/Core/ElementWise.hpp"
 #include "Language/LSP/Protocol/Core/Meta.hpp"
 #include "Language/LSP/Protocol/Hashing.hpp"
 #include "Language/LSP/Protocol/Json/Decode.hpp"
@@ -397,7 +398,7 @@ CORVANE_INLINE bool plainRead(N v, T& out) {
 // Inside a record an absent optional is a missing member (see Record.hpp); standing alone
 // it is written null, and null reads as absent unless T has a null of its own.
 template <class T>
-struct Codec<std::optional<T>> {
+struct Codec<std::optional<T>> : ElementWise<Codec, std::optional<T>> {
     static constexpr bool admitsNull = false;
     static Value encode(const std::optional<T>& x) { return x ? Codec<T>::encode(*x) : Value(); }
     static void write(Writer& out, const std::optional<T>& x) {
@@ -422,35 +423,22 @@ struct Codec<std::optional<T>> {
             Codec<T>::render(out, 11, *x);
         });
     }
-    static bool equal(const std::optional<T>& a, const std::optional<T>& b) {
-        return a.has_value() == b.has_value() && (!a || Codec<T>::equal(*a, *b));
-    }
-    static std::strong_ordering order(const std::optional<T>& a, const std::optional<T>& b) {
-        if (!a || !b) return a.has_value() <=> b.has_value();
-        return Codec<T>::order(*a, *b);
-    }
-    static std::uint64_t hash(std::uint64_t s, const std::optional<T>& x) {
-        return x ? Codec<T>::hash(hashing::mix(s, hashing::presentMark), *x) : hashing::mix(s, 0);
-    }
 };
 
 // A value held through Indirect is that value. (A record's link to another of its own type
 // is never read through here: the record operations walk such chains in a loop.)
 template <class T>
-struct Codec<Indirect<T>> {
+struct Codec<Indirect<T>> : ElementWise<Codec, Indirect<T>> {
     static constexpr bool admitsNull = Codec<T>::admitsNull;
     static Value encode(const Indirect<T>& x) { return Codec<T>::encode(*x); }
     static void write(Writer& out, const Indirect<T>& x) { Codec<T>::write(out, *x); }
     template <class N>
     static bool decode(N v, Indirect<T>& out, Decoder& d) { return Codec<T>::decode(v, *out, d); }
     static void render(std::string& out, int prec, const Indirect<T>& x) { Codec<T>::render(out, prec, *x); }
-    static bool equal(const Indirect<T>& a, const Indirect<T>& b) { return Codec<T>::equal(*a, *b); }
-    static std::strong_ordering order(const Indirect<T>& a, const Indirect<T>& b) { return Codec<T>::order(*a, *b); }
-    static std::uint64_t hash(std::uint64_t s, const Indirect<T>& x) { return Codec<T>::hash(s, *x); }
 };
 
 template <class T>
-struct Codec<std::vector<T>> {
+struct Codec<std::vector<T>> : ElementWise<Codec, std::vector<T>> {
     static constexpr bool admitsNull = false;
     static Value encode(const std::vector<T>& xs) {
         json::Array a;
@@ -507,21 +495,6 @@ struct Codec<std::vector<T>> {
         }
         out += ']';
     }
-    static bool equal(const std::vector<T>& a, const std::vector<T>& b) {
-        if (a.size() != b.size()) return false;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (!Codec<T>::equal(a[i], b[i])) return false;
-        return true;
-    }
-    static std::strong_ordering order(const std::vector<T>& a, const std::vector<T>& b) {
-        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
-            if (auto c = Codec<T>::order(a[i], b[i]); c != 0) return c;
-        return a.size() <=> b.size();
-    }
-    static std::uint64_t hash(std::uint64_t s, const std::vector<T>& xs) {
-        for (const T& x : xs) s = Codec<T>::hash(s, x);
-        return hashing::finishList(s, xs.size());
-    }
 };
 
 // How a map key becomes a JSON member name and back: a text, an address, or a generated
@@ -551,7 +524,7 @@ struct KeyAt {
 void sortByKey(std::vector<KeyAt>& members);
 
 template <class K, class V>
-struct Codec<std::map<K, V>> {
+struct Codec<std::map<K, V>> : ElementWise<Codec, std::map<K, V>> {
     using M = std::map<K, V>;
     static constexpr bool admitsNull = false;
     static Value encode(const M& m) {
@@ -616,24 +589,6 @@ struct Codec<std::map<K, V>> {
             }
             out += ']';
         });
-    }
-    static bool equal(const M& a, const M& b) {
-        if (a.size() != b.size()) return false;
-        for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
-            if (!Codec<K>::equal(i->first, j->first) || !Codec<V>::equal(i->second, j->second)) return false;
-        return true;
-    }
-    static std::strong_ordering order(const M& a, const M& b) {
-        auto i = a.begin(), j = b.begin();
-        for (; i != a.end() && j != b.end(); ++i, ++j) {
-            if (auto c = Codec<K>::order(i->first, j->first); c != 0) return c;
-            if (auto c = Codec<V>::order(i->second, j->second); c != 0) return c;
-        }
-        return a.size() <=> b.size();
-    }
-    static std::uint64_t hash(std::uint64_t s, const M& m) {
-        for (const auto& [k, v] : m) s = Codec<V>::hash(Codec<K>::hash(s, k), v);
-        return hashing::finishList(s, m.size());
     }
 };
 
@@ -807,7 +762,7 @@ std::optional<T> attempt(N v, Decoder& d) {
 }
 
 template <class A, class B>
-struct Codec<Or<A, B>> {
+struct Codec<Or<A, B>> : ElementWise<Codec, Or<A, B>> {
     using U = Or<A, B>;
     static constexpr bool admitsNull = Codec<A>::admitsNull || Codec<B>::admitsNull;
     static Value encode(const U& x) { return x.isLeft() ? Codec<A>::encode(x.left()) : Codec<B>::encode(x.right()); }
@@ -908,17 +863,6 @@ struct Codec<Or<A, B>> {
                 Codec<B>::render(out, 11, x.right());
             }
         });
-    }
-    static bool equal(const U& a, const U& b) {
-        if (a.isLeft() != b.isLeft()) return false;
-        return a.isLeft() ? Codec<A>::equal(a.left(), b.left()) : Codec<B>::equal(a.right(), b.right());
-    }
-    static std::strong_ordering order(const U& a, const U& b) {
-        if (a.isLeft() != b.isLeft()) return a.isLeft() ? std::strong_ordering::less : std::strong_ordering::greater;
-        return a.isLeft() ? Codec<A>::order(a.left(), b.left()) : Codec<B>::order(a.right(), b.right());
-    }
-    static std::uint64_t hash(std::uint64_t s, const U& x) {
-        return x.isLeft() ? Codec<A>::hash(hashing::mix(s, 0), x.left()) : Codec<B>::hash(hashing::mix(s, 1), x.right());
     }
 
 private:

@@ -15,7 +15,7 @@
 namespace corvane::core {
 
 template <class A, class B>
-struct Codec<std::pair<A, B>> {
+struct Codec<std::pair<A, B>> : ElementWise<Codec, std::pair<A, B>> {
     using P = std::pair<A, B>;
     static constexpr bool admitsNull = false;
     static Value encode(const P& x) {
@@ -62,14 +62,6 @@ struct Codec<std::pair<A, B>> {
         Codec<B>::render(out, 0, x.second);
         out += ')';
     }
-    static bool equal(const P& a, const P& b) {
-        return Codec<A>::equal(a.first, b.first) && Codec<B>::equal(a.second, b.second);
-    }
-    static std::strong_ordering order(const P& a, const P& b) {
-        if (auto c = Codec<A>::order(a.first, b.first); c != 0) return c;
-        return Codec<B>::order(a.second, b.second);
-    }
-    static std::uint64_t hash(std::uint64_t s, const P& x) { return Codec<B>::hash(Codec<A>::hash(s, x.first), x.second); }
 };
 
 }  // namespace corvane::core

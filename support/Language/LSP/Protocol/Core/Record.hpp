@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "Language/LSP/Protocol/Core/Codec.hpp"
+#include "Language/LSP/Protocol/Core/Inline.hpp"
 
 namespace corvane::core {
 
@@ -338,7 +339,7 @@ bool recordEqual(const T& a, const T& b) {
     } else {
         return Meta<T>::fields.apply(
             [&](const auto&... field) {
-                return (Codec<typename std::remove_cvref_t<decltype(field)>::Type>::equal(a.*field.member, b.*field.member) && ...);
+                return (Inline<typename std::remove_cvref_t<decltype(field)>::Type>::equal(a.*field.member, b.*field.member) && ...);
             });
     }
 }
@@ -352,7 +353,7 @@ std::strong_ordering recordOrder(const T& a, const T& b) {
         Meta<T>::fields.apply(
             [&](const auto&... field) {
                 // Stops at the first field that differs.
-                (void)(((result = Codec<typename std::remove_cvref_t<decltype(field)>::Type>::order(a.*field.member,
+                (void)(((result = Inline<typename std::remove_cvref_t<decltype(field)>::Type>::order(a.*field.member,
                                                                                                      b.*field.member)) == 0) &&
                        ...);
             });
@@ -368,7 +369,7 @@ std::uint64_t recordHash(std::uint64_t s, const T& x) {
         return hashing::mix(s, 0);
     } else {
         forEachField<T>([&](const auto& field) {
-            s = Codec<typename std::remove_cvref_t<decltype(field)>::Type>::hash(s, x.*field.member);
+            s = Inline<typename std::remove_cvref_t<decltype(field)>::Type>::hash(s, x.*field.member);
         });
         return s;
     }
@@ -540,7 +541,7 @@ template <class T>
 bool chainEqual(const T& a, const T& b) {
     for (const T *x = &a, *y = &b;;) {
         const bool same = levelFieldsWhile<T>([&](const auto& field) {
-            return Codec<typename std::remove_cvref_t<decltype(field)>::Type>::equal(x->*field.member, y->*field.member);
+            return Inline<typename std::remove_cvref_t<decltype(field)>::Type>::equal(x->*field.member, y->*field.member);
         });
         if (!same) return false;
         x = nextLevel(*x);
@@ -554,7 +555,7 @@ std::strong_ordering chainOrder(const T& a, const T& b) {
     for (const T *x = &a, *y = &b;;) {
         std::strong_ordering result = std::strong_ordering::equal;
         levelFieldsWhile<T>([&](const auto& field) {
-            result = Codec<typename std::remove_cvref_t<decltype(field)>::Type>::order(x->*field.member, y->*field.member);
+            result = Inline<typename std::remove_cvref_t<decltype(field)>::Type>::order(x->*field.member, y->*field.member);
             return result == 0;
         });
         if (result != 0) return result;
@@ -568,7 +569,7 @@ template <class T>
 std::uint64_t chainHash(std::uint64_t s, const T& x) {
     for (const T* at = &x;;) {
         levelFieldsWhile<T>([&](const auto& field) {
-            s = Codec<typename std::remove_cvref_t<decltype(field)>::Type>::hash(s, at->*field.member);
+            s = Inline<typename std::remove_cvref_t<decltype(field)>::Type>::hash(s, at->*field.member);
             return true;
         });
         at = nextLevel(*at);

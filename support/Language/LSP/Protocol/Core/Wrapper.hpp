@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Language/LSP/Protocol/Core/Codec.hpp"
+#include "Language/LSP/Protocol/Core/Inline.hpp"
 
 namespace corvane::core {
 
@@ -25,10 +26,10 @@ void wrapperRender(std::string& out, int prec, const T& x) {
     });
 }
 template <class T>
-bool wrapperEqual(const T& a, const T& b) { return Codec<Inner<T>>::equal(a.value, b.value); }
+bool wrapperEqual(const T& a, const T& b) { return Inline<Inner<T>>::equal(a.value, b.value); }
 template <class T>
-std::strong_ordering wrapperOrder(const T& a, const T& b) { return Codec<Inner<T>>::order(a.value, b.value); }
+std::strong_ordering wrapperOrder(const T& a, const T& b) { return Inline<Inner<T>>::order(a.value, b.value); }
 template <class T>
-std::uint64_t wrapperHash(std::uint64_t s, const T& x) { return Codec<Inner<T>>::hash(s, x.value); }
+std::uint64_t wrapperHash(std::uint64_t s, const T& x) { return Inline<Inner<T>>::hash(s, x.value); }
 
 }  // namespace corvane::core
