@@ -254,13 +254,15 @@ TEST(NumbersUntyped, TheSignOfZeroComesFromTheNumbersText) {
 // stands, across those steps or in the last bytes, and so with the portable scans.
 TEST(NumbersUntyped, MinusZeroIsSeenWhereverItStands) {
     withEachScan([] {
-        for (std::size_t pad = 0; pad < 140; ++pad) {
-            SCOPED_TRACE(pad);
-            const std::string text = "[" + std::string(pad, ' ') + "0,-0]";
-            EXPECT_EQ(json::write(J(text)), "[0,-0]");
-            const Result<Value> fromText = decode<Value>(text);
-            ASSERT_TRUE(fromText) << fromText.failure().describe();
-            EXPECT_EQ(json::write(fromText.value()), "[0,-0]");
+        for (const std::string& lead : textLeads()) {  // short texts and long ones
+            for (std::size_t pad = 0; pad < 140; ++pad) {
+                SCOPED_TRACE(pad);
+                const std::string text = lead + "[" + std::string(pad, ' ') + "0,-0]";
+                EXPECT_EQ(json::write(J(text)), "[0,-0]");
+                const Result<Value> fromText = decode<Value>(text);
+                ASSERT_TRUE(fromText) << fromText.failure().describe();
+                EXPECT_EQ(json::write(fromText.value()), "[0,-0]");
+            }
         }
     });
 }
@@ -281,13 +283,16 @@ TEST(NumbersUntyped, SixteenDigitsBeforeAnExponentKeepTheirValue) {
         {R"({"n":9000000000000001e-15})", R"({"n":9.000000000000001})", R"({"n":9.000000000000001})"},
     };
     withEachScan([&] {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.text);
-            EXPECT_TRUE(J(c.text) == J(c.sameAs)) << json::write(J(c.text));
-            EXPECT_EQ(json::write(J(c.text)), c.written);
-            const Result<Value> fromText = decode<Value>(c.text);
-            ASSERT_TRUE(fromText) << fromText.failure().describe();
-            EXPECT_EQ(json::write(fromText.value()), c.written);
+        for (const std::string& lead : textLeads()) {
+            for (const Case& c : cases) {
+                const std::string text = lead + c.text;
+                SCOPED_TRACE(c.text);
+                EXPECT_TRUE(J(text) == J(c.sameAs)) << json::write(J(text));
+                EXPECT_EQ(json::write(J(text)), c.written);
+                const Result<Value> fromText = decode<Value>(text);
+                ASSERT_TRUE(fromText) << fromText.failure().describe();
+                EXPECT_EQ(json::write(fromText.value()), c.written);
+            }
         }
         EXPECT_FALSE(J("[9000000000000001e-15]") == J("[9.000000000000002]"));
     });

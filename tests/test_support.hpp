@@ -26,6 +26,7 @@
 namespace corvane::json::detail {
 bool vectorScans();
 void setVectorScans(bool on);
+std::size_t markedCopyLength();
 }  // namespace corvane::json::detail
 
 namespace corvane_test {
@@ -84,6 +85,14 @@ std::string at(int prec, const T& x) {
     std::string out;
     showsPrec(out, prec, x);
     return out;
+}
+
+// What to put before a text so that it is read both ways the library copies a text for its
+// parser: nothing, so that a short text's marks are looked for only when a number needs them,
+// and enough blanks that the marks are noted while it is copied. The blanks are a whole number
+// of the scans' 64-byte steps, so that every byte stands at the same place in its step.
+inline std::vector<std::string> textLeads() {
+    return {std::string(), std::string(json::detail::markedCopyLength(), ' ')};
 }
 
 // Runs check with the vector scans of a text, then with the portable ones, which must give the

@@ -132,15 +132,17 @@ TEST(UntypedNumbers, MinusZeroApartFromZeroWhereverItStands) {
         for (const Case& c : cases) expectReadAs(c.text, c.written);
 
         // Texts long enough to be looked at in blocks, with the "-0" (in a string or not) at
-        // each place around the blocks' edges, and at the end of the text.
-        for (std::size_t pad = 0; pad < 160; ++pad) {
-            const std::string x(pad, 'x'), blank(pad, ' ');
-            expectReadAs(R"([")" + x + R"(-0",0])", R"([")" + x + R"(-0",0])");
-            expectReadAs(R"([")" + x + R"(-0.5",0,1])", R"([")" + x + R"(-0.5",0,1])");
-            expectReadAs(R"([")" + x + R"(",0,-0])", R"([")" + x + R"(",0,-0])");
-            expectReadAs(R"([")" + x + R"(",-0,0])", R"([")" + x + R"(",-0,0])");
-            expectReadAs(blank + "-0", "-0");
-            expectReadAs(blank + "0", "0");
+        // each place around the blocks' edges, and at the end of the text; short and long ones.
+        for (const std::string& lead : textLeads()) {
+            for (std::size_t pad = 0; pad < 160; ++pad) {
+                const std::string x(pad, 'x'), blank(pad, ' ');
+                expectReadAs(lead + R"([")" + x + R"(-0",0])", R"([")" + x + R"(-0",0])");
+                expectReadAs(lead + R"([")" + x + R"(-0.5",0,1])", R"([")" + x + R"(-0.5",0,1])");
+                expectReadAs(lead + R"([")" + x + R"(",0,-0])", R"([")" + x + R"(",0,-0])");
+                expectReadAs(lead + R"([")" + x + R"(",-0,0])", R"([")" + x + R"(",-0,0])");
+                expectReadAs(lead + blank + "-0", "-0");
+                expectReadAs(lead + blank + "0", "0");
+            }
         }
     });
 }
@@ -155,15 +157,18 @@ const std::string longFractions[] = {"9.000000000000001", "1.0000000000000000000
 TEST(UntypedNumbers, FractionsKeepTheirDigitsWhereverTheyStand) {
     const std::string fewDigits = "0.75,1.0,-0.0,2.5e-3,123456.789012345";
     withEachScan([&] {
-        for (std::size_t pad = 0; pad < 140; ++pad) {
-            const std::string x(pad, 'x'), digits(pad % 15, '7');
-            for (const std::string& number : longFractions) {  // each alone in its text, so that only it can be seen
-                const std::string text = R"([")" + x + R"(",)" + number + R"(,")" + std::string(80, 'y') + R"("])";
-                expectReadAs(text, text);
+        for (const std::string& lead : textLeads()) {
+            for (std::size_t pad = 0; pad < 140; ++pad) {
+                const std::string x(pad, 'x'), digits(pad % 15, '7');
+                for (const std::string& number : longFractions) {  // each alone in its text, so that only it can be seen
+                    const std::string text = R"([")" + x + R"(",)" + number + R"(,")" + std::string(80, 'y') + R"("])";
+                    expectReadAs(lead + text, text);
+                }
+                expectReadAs(lead + R"([")" + x + R"(",)" + fewDigits + "]",
+                             R"([")" + x + R"(",0.75,1,-0,0.0025,123456.789012345])");
+                // A run of digits in a string beside them changes nothing.
+                expectReadAs(lead + R"([")" + x + digits + R"(",0.5])", R"([")" + x + digits + R"(",0.5])");
             }
-            expectReadAs(R"([")" + x + R"(",)" + fewDigits + "]", R"([")" + x + R"(",0.75,1,-0,0.0025,123456.789012345])");
-            // A run of digits in a string beside them changes nothing.
-            expectReadAs(R"([")" + x + digits + R"(",0.5])", R"([")" + x + digits + R"(",0.5])");
         }
     });
 }
@@ -174,9 +179,11 @@ TEST(UntypedNumbers, FractionsKeepTheirDigitsWhereverTheyStand) {
 // be carried on.
 TEST(UntypedNumbers, FractionsKeepTheirDigitsAtTheEndOfTheText) {
     withEachScan([] {
-        for (std::size_t pad = 0; pad < 140; ++pad) {
-            for (const std::string& number : longFractions)
-                expectReadAs("[" + std::string(pad, ' ') + number + "]", "[" + number + "]");
+        for (const std::string& lead : textLeads()) {
+            for (std::size_t pad = 0; pad < 140; ++pad) {
+                for (const std::string& number : longFractions)
+                    expectReadAs(lead + "[" + std::string(pad, ' ') + number + "]", "[" + number + "]");
+            }
         }
     });
 }

@@ -97,46 +97,89 @@ struct TextMarks {
 };
 
 #if defined(__SSE2__)
-// Copies n bytes of text to `to`, noting its marks, 64 bytes a step.
-TextMarks copyNotingMarksWithSse2(char* to, const char* from, std::size_t n) {
-    __m128i seen = _mm_setzero_si128();
-    std::uint64_t previous = 0;  // the digit-like bytes of the block before
-    bool longRun = false;
-    std::size_t i = 0;
-    for (; i + 65 <= n; i += 64) {  // the look one byte ahead for "-0" stays inside the text
-        std::uint64_t here = 0;     // bit j: byte i + j is digit-like
+// The marks of a text, gathered 64 bytes at a time.
+class MarkScan {
+public:
+    // Notes the marks of the 64 bytes at q (reading q[64] too, for "-0" across the end).
+    void step(const char* q) {
+        std::uint64_t here = 0;  // bit j: byte j is digit-like
         for (std::size_t k = 0; k < 64; k += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + k));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + k), bytes);
-            seen = _mm_or_si128(seen, dashThenZero(from + i + k));
-            here |= static_cast<std::uint64_t>(digitLike(bytes)) << k;
+            seen_ = _mm_or_si128(seen_, dashThenZero(q + k));
+            here |= static_cast<std::uint64_t>(digitLike(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + k)))) << k;
         }
         std::uint64_t run = here & here >> 1;  // bit j: bytes j to j + 1 are digit-like
         run &= run >> 2;                       // j to j + 3
         run &= run >> 4;                       // j to j + 7
         run &= run >> 8;                       // j to j + 15
-        longRun |= run != 0 || std::countl_one(previous) + std::countr_one(here) > fewDigitsRun;  // or across two blocks
-        previous = here;
+        longRun_ |= run != 0 || std::countl_one(previous_) + std::countr_one(here) > fewDigitsRun;  // or across two steps
+        previous_ = here;
+    }
+    TextMarks marks() const { return {_mm_movemask_epi8(seen_) != 0, longRun_}; }
+
+private:
+    __m128i seen_ = _mm_setzero_si128();
+    std::uint64_t previous_ = 0;  // the digit-like bytes of the step before
+    bool longRun_ = false;
+};
+
+// Copies n bytes of text to `to` and zeroes the padding after them, noting the text's marks.
+// The copy and the scan share one pass over the text's whole steps of 64 bytes; its last
+// bytes are scanned in the copy, whose zeroed padding marks nothing, so that a short text
+// costs one or two vector steps rather than a loop over its bytes.
+TextMarks copyNotingMarksWithSse2(char* to, const char* from, std::size_t n) {
+    MarkScan scan;
+    std::size_t i = 0;
+    for (; i + 65 <= n; i += 64) {  // the look one byte ahead for "-0" stays inside the text
+        for (std::size_t k = 0; k < 64; k += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + k), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + k)));
+        scan.step(from + i);
     }
     std::memcpy(to + i, from + i, n - i);
-    TextMarks marks{_mm_movemask_epi8(seen) != 0, longRun};
-    for (std::size_t j = i; !marks.dashZero && j + 1 < n; ++j) marks.dashZero = from[j] == '-' && from[j + 1] == '0';
-    for (int length = std::countl_one(previous); !marks.longDigitRun && i < n; ++i) {
-        length = from[i] >= '.' && from[i] <= '9' ? length + 1 : 0;
-        marks.longDigitRun = length > fewDigitsRun;
+    std::memset(to + n, 0, simdjson::SIMDJSON_PADDING);
+    // At most 64 bytes are left (and at least one unless the text is empty); their step reads
+    // up to to[i + 64], inside the padding.
+    static_assert(simdjson::SIMDJSON_PADDING >= 64);
+    if (i < n) scan.step(to + i);
+    return scan.marks();
+}
+
+// The marks of n bytes of text, scanned where they stand: its whole steps of 64 bytes, then
+// its last bytes from a zeroed copy, so that no step reads past the text.
+TextMarks marksWithSse2(const char* p, std::size_t n) {
+    MarkScan scan;
+    std::size_t i = 0;
+    for (; i + 65 <= n; i += 64) scan.step(p + i);
+    if (i < n) {
+        char last[2 * 64] = {};
+        std::memcpy(last, p + i, n - i);
+        scan.step(last);
     }
-    return marks;
+    return scan.marks();
 }
 #endif
 
-// Copies n bytes of text to `to`, noting its marks with SSE2, which every x86-64 processor
-// has; elsewhere (or with the vector scans turned off) a plain copy whose marks say yes, so
-// that the text takes the careful paths.
-TextMarks copyNotingMarks(char* to, const char* from, std::size_t n) {
+// Copies n bytes of text to `to` and zeroes the SIMDJSON_PADDING bytes after them (`to` holds
+// both). A long text's marks are noted on the way with SSE2, which every x86-64 processor has;
+// nothing is known of them (nullopt) for a short text, and elsewhere (or with the vector
+// scans turned off) the marks say yes, so that the text takes the careful paths.
+std::optional<TextMarks> copyNotingMarks(char* to, const char* from, std::size_t n) {
 #if defined(__SSE2__)
-    if (detail::vectorScans()) return copyNotingMarksWithSse2(to, from, n);
+    if (detail::vectorScans() && n >= detail::markedCopyMinimum) return copyNotingMarksWithSse2(to, from, n);
 #endif
     std::memcpy(to, from, n);
+    std::memset(to + n, 0, simdjson::SIMDJSON_PADDING);
+#if defined(__SSE2__)
+    if (detail::vectorScans()) return std::nullopt;
+#endif
+    return TextMarks{};
+}
+
+// The marks of a text that was copied without them: with SSE2 as in the copy; else yes.
+TextMarks marksOf(std::string_view text) {
+#if defined(__SSE2__)
+    if (detail::vectorScans()) return marksWithSse2(text.data(), text.size());
+#endif
+    (void)text;
     return {};
 }
 
@@ -182,14 +225,13 @@ public:
 
     // Copies the text, noting its marks. A buffer made for a text that is not kept is mapped
     // from the system.
-    char* copy(std::string_view text, TextMarks& marks, bool kept) {
+    char* copy(std::string_view text, std::optional<TextMarks>& marks, bool kept) {
         const std::size_t need = text.size() + simdjson::SIMDJSON_PADDING;
         if (need > capacity_) {
             discard();  // never the old and the new buffer at once
             allocate(need, !kept);
         }
         marks = copyNotingMarks(buffer_, text.data(), text.size());
-        std::memset(buffer_ + text.size(), 0, simdjson::SIMDJSON_PADDING);
         return buffer_;
     }
 
@@ -268,10 +310,13 @@ public:
         if (!sized_) return simdjson::MEMALLOC;
         kept_ = bytesFor(text.size()) + keptBufferBytes() - bytes() <= keptBytesLimit;
         if (!kept_) prepareLarge(parser_, text.size(), documentDepth);
-        TextMarks marks;
+        std::optional<TextMarks> marks;
         char* copy = padded_.copy(text, marks, kept_);
-        if (!marks.dashZero) minusZero_ = Seen::No;
-        longDigitRun_ = marks.longDigitRun;
+        longDigitRun_ = Seen::Unknown;
+        if (marks) {
+            if (!marks->dashZero) minusZero_ = Seen::No;
+            longDigitRun_ = marks->longDigitRun ? Seen::Yes : Seen::No;
+        }
         simdjson::error_code e = parseCopy(copy, text.size());
         // A number the tape cannot hold (beyond 64 bits or beyond a double) makes the parser
         // refuse the text: stand a placeholder the parser accepts in its place, a double of the
@@ -319,6 +364,13 @@ public:
         return minusZero_ == Seen::Yes;
     }
 
+    // Whether more than fewDigitsRun digit-like bytes stand in a row in the text: where none
+    // do, every double the parser read from it is its number's value.
+    bool mayHoldLongDigitRun() {
+        if (longDigitRun_ == Seen::Unknown) longDigitRun_ = marksOf(text_).longDigitRun ? Seen::Yes : Seen::No;
+        return longDigitRun_ == Seen::Yes;
+    }
+
     std::size_t bytes() const { return parserBytes(parser_) + padded_.bytes(); }
     std::size_t textCapacity() const {
         return std::max({parser_.capacity(), parser_.doc.capacity(), padded_.textCapacity()});
@@ -332,7 +384,7 @@ public:
         const std::uint64_t* tape = parser_.doc.tape.get();
         const char type = static_cast<char>(tape[at] >> 56);
         if (type == 'l' && !mayHoldMinusZero()) return Number(std::int64_t{0});
-        if (type == 'd' && !longDigitRun_) {
+        if (type == 'd' && !mayHoldLongDigitRun()) {
             double nearest;
             std::memcpy(&nearest, &tape[at + 1], sizeof nearest);
             if (nearestIsExact(nearest)) return Number(nearest);
@@ -478,7 +530,7 @@ private:
     std::size_t nextIndex_ = 0, nextTape_ = 1;  // where the walk stands
     std::size_t last_ = 0;                      // the entry found last: reads go mostly in order
     enum class Seen : std::uint8_t { Unknown, No, Yes } minusZero_ = Seen::Unknown;
-    bool longDigitRun_ = true;  // the text's mark (see TextMarks)
+    Seen longDigitRun_ = Seen::Unknown;  // the text's mark (see TextMarks)
 };
 
 }  // namespace

@@ -10,5 +10,6 @@ std::atomic<bool> useVectors{true};  // read as a text is copied and looked at
 
 bool vectorScans() { return useVectors.load(std::memory_order_relaxed); }
 void setVectorScans(bool on) { useVectors.store(on, std::memory_order_relaxed); }
+std::size_t markedCopyLength() { return markedCopyMinimum; }
 
 }  // namespace corvane::json::detail
