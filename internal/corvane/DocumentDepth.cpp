@@ -7,12 +7,19 @@ namespace {
 // Stage 2 notes, for each level it opens an array or object at, where that one starts on the
 // tape (open_containers, indexed by level with the root's array or object at 1). Only the
 // implementation simdjson picked for the CPU declares the record, each alike: the place of the
-// entry for the last level, or null where the parser is none of those known here.
-std::uint32_t* lastLevelEntry(simdjson::internal::dom_parser_implementation* stages) {
-    if (stages == nullptr || stages->max_depth() <= maxDepth) return nullptr;
-#define CORVANE_LAST_LEVEL_ENTRY(arch)                                                        \
-    if (auto* found = dynamic_cast<simdjson::arch::dom_parser_implementation*>(stages))      \
-        return found->open_containers ? &found->open_containers[maxDepth].tape_index : nullptr;
+// entry for the last level, or null where the parser has no record that deep.
+template <class Stages>
+std::uint32_t* lastLevelEntryIn(simdjson::internal::dom_parser_implementation* stages) {
+    auto* found = static_cast<Stages*>(stages);
+    return found->open_containers ? &found->open_containers[maxDepth].tape_index : nullptr;
+}
+
+// lastLevelEntryIn for the type of `stages`, one of the implementations known here; null where
+// it is none of them.
+LastLevelWatch::EntryOf entryOfType(simdjson::internal::dom_parser_implementation* stages) {
+#define CORVANE_LAST_LEVEL_ENTRY(arch)                                               \
+    if (dynamic_cast<simdjson::arch::dom_parser_implementation*>(stages) != nullptr) \
+        return &lastLevelEntryIn<simdjson::arch::dom_parser_implementation>;
 #if SIMDJSON_IMPLEMENTATION_ICELAKE
     CORVANE_LAST_LEVEL_ENTRY(icelake)
 #endif
@@ -41,8 +48,14 @@ constexpr std::uint32_t noneOpened = 0xFFFFFFFF;
 
 }  // namespace
 
-std::uint32_t* watchLastLevel(simdjson::dom::parser& parser) {
-    std::uint32_t* entry = lastLevelEntry(parser.implementation.get());
+std::uint32_t* LastLevelWatch::watch(simdjson::dom::parser& parser) {
+    simdjson::internal::dom_parser_implementation* stages = parser.implementation.get();
+    if (stages == nullptr || stages->max_depth() <= maxDepth) return nullptr;
+    if (stages != stages_) {
+        stages_ = stages;
+        entryOf_ = entryOfType(stages);
+    }
+    std::uint32_t* entry = entryOf_ != nullptr ? entryOf_(stages) : nullptr;
     if (entry != nullptr) *entry = noneOpened;
     return entry;
 }

@@ -20,13 +20,26 @@ namespace corvane::json {
 // The depth the document parser is sized with.
 inline constexpr std::size_t documentDepth = maxDepth + 1;
 
-// Call before each parse: notes that no array or object is open at the last level yet, in
-// the parser's record of that level, which it gives (null where the parser does not let it be
-// told). The record stays in place while the parser's depth does not change; parsing grows
-// the parser's capacity only.
-std::uint32_t* watchLastLevel(simdjson::dom::parser& parser);
+// The parser's record of its last level, found through the type of the stages simdjson
+// picked for the processor. That type is looked up once for each parser's stages object (a
+// dynamic_cast per parse cost as much as a sixth of decoding a short message), and the
+// record read through it at each parse, so that it is found where it is now.
+class LastLevelWatch {
+public:
+    using EntryOf = std::uint32_t* (*)(simdjson::internal::dom_parser_implementation*);
 
-// After a parse that succeeded, given what watchLastLevel gave: whether an array or object was
+    // Call before each parse: notes that no array or object is open at the last level yet, in
+    // the parser's record of that level, which it gives (null where the parser does not let it
+    // be told). The record stays in place while the parser's depth does not change; parsing
+    // grows the parser's capacity only.
+    std::uint32_t* watch(simdjson::dom::parser& parser);
+
+private:
+    const simdjson::internal::dom_parser_implementation* stages_ = nullptr;  // the stages looked up last
+    EntryOf entryOf_ = nullptr;                                              // and how to find their record
+};
+
+// After a parse that succeeded, given what LastLevelWatch::watch gave: whether an array or object was
 // opened at the last level the library allows. True too where that cannot be told.
 bool lastLevelReached(const std::uint32_t* watched);
 

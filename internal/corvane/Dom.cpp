@@ -440,7 +440,7 @@ private:
     // of the parser, and a look at the tape only for a text that opens an array or object at
     // the last level the limit allows.
     simdjson::error_code parseCopy(const char* copy, std::size_t length) {
-        const std::uint32_t* watched = watchLastLevel(parser_);
+        const std::uint32_t* watched = lastLevel_.watch(parser_);
         const simdjson::error_code e = parser_.parse(copy, length, false).error();
         if (e == simdjson::SUCCESS && lastLevelReached(watched) && !nestsWithinLimit(parser_.doc.tape.get()))
             return simdjson::DEPTH_ERROR;
@@ -531,6 +531,7 @@ private:
     std::size_t last_ = 0;                      // the entry found last: reads go mostly in order
     enum class Seen : std::uint8_t { Unknown, No, Yes } minusZero_ = Seen::Unknown;
     Seen longDigitRun_ = Seen::Unknown;  // the text's mark (see TextMarks)
+    LastLevelWatch lastLevel_;
 };
 
 }  // namespace
