@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "Language/LSP/Protocol/Hashing.hpp"
@@ -600,6 +601,48 @@ std::string_view kindName(Kind k) {
 
 namespace {
 
+// Texts (strings and keys) are compared here with memcmp itself, inline: most are a few bytes,
+// where a call to the string view's compare would cost as much as the comparison. (An empty
+// view may have no data pointer, which memcmp must not be given.)
+[[gnu::always_inline]] inline bool sameBytes(const char* a, const char* b, std::size_t n) {
+    // Up to 16 bytes (keys and most strings) as two words each, which may overlap.
+    auto word = [](const char* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    auto half = [](const char* p) {
+        std::uint32_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    if (n >= 8 && n <= 16) return word(a) == word(b) && word(a + n - 8) == word(b + n - 8);
+    if (n >= 4 && n < 8) return half(a) == half(b) && half(a + n - 4) == half(b + n - 4);
+    if (n < 4) return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
+    return std::memcmp(a, b, n) == 0;
+}
+[[gnu::always_inline]] inline bool sameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && sameBytes(a.data(), b.data(), a.size());
+}
+[[gnu::always_inline]] inline std::strong_ordering compareText(std::string_view a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    // memcmp compares bytes as unsigned, as the order of texts wants.
+    if (const int c = common == 0 ? 0 : std::memcmp(a.data(), b.data(), common); c != 0)
+        return c < 0 ? std::strong_ordering::less : std::strong_ordering::greater;
+    return a.size() <=> b.size();
+}
+
+// Numbers that are both 64-bit integers (most are) are compared as such, with no Number made:
+// a number has one form, so an integer is never equal to a number of another form.
+[[gnu::always_inline]] inline bool sameNumber(const Value& a, const Value& b) {
+    if (Blocks::isInt(a) && Blocks::isInt(b)) return Blocks::intOf(a) == Blocks::intOf(b);
+    return a.asNumber() == b.asNumber();
+}
+[[gnu::always_inline]] inline std::strong_ordering compareNumbers(const Value& a, const Value& b) {
+    if (Blocks::isInt(a) && Blocks::isInt(b)) return Blocks::intOf(a) <=> Blocks::intOf(b);
+    return compare(a.asNumber(), b.asNumber());
+}
+
 // One level of equality: the kinds, and either the whole value (not an array or object) or
 // the size and, for objects, the keys. The items of arrays and objects are left to the caller.
 bool equalLevel(const Value& a, const Value& b) {
@@ -607,14 +650,14 @@ bool equalLevel(const Value& a, const Value& b) {
     switch (a.kind()) {
     case Kind::Null: return true;
     case Kind::Bool: return a.asBool() == b.asBool();
-    case Kind::Number: return a.asNumber() == b.asNumber();
-    case Kind::String: return a.asString() == b.asString();
+    case Kind::Number: return sameNumber(a, b);
+    case Kind::String: return sameText(a.asString(), b.asString());
     case Kind::Array: return a.asArray().size() == b.asArray().size();
     case Kind::Object: {
         const MemberList x = a.asObject().members(), y = b.asObject().members();
         if (x.size() != y.size()) return false;
         for (std::size_t i = 0; i < x.size(); ++i)
-            if (x[i].first != y[i].first) return false;
+            if (!sameText(x[i].first, y[i].first)) return false;
         return true;
     }
     }
@@ -658,11 +701,6 @@ bool equalAt(const Value& a, const Value& b, int depth) {
     return allItemPairs(a, b, [depth](const Value& p, const Value& q) { return equalAt(p, q, depth + 1); });
 }
 
-std::strong_ordering compareText(std::string_view a, std::string_view b) {
-    const int c = a.compare(b);  // char_traits<char> compares bytes as unsigned
-    return c < 0 ? std::strong_ordering::less : c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
-}
-
 std::strong_ordering compareLooping(const Value& a, const Value& b);
 
 std::strong_ordering compareAt(const Value& a, const Value& b, int depth) {
@@ -670,7 +708,7 @@ std::strong_ordering compareAt(const Value& a, const Value& b, int depth) {
     switch (a.kind()) {
     case Kind::Null: return std::strong_ordering::equal;
     case Kind::Bool: return a.asBool() <=> b.asBool();
-    case Kind::Number: return compare(a.asNumber(), b.asNumber());
+    case Kind::Number: return compareNumbers(a, b);
     case Kind::String: return compareText(a.asString(), b.asString());
     case Kind::Array: {
         if (depth >= callDepth) return compareLooping(a, b);
