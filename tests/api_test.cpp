@@ -465,6 +465,12 @@ template <class T>
 concept Streams = requires(std::ostream& os, T x) { os << x; };
 static_assert(StdHashed<TextEdit> && StdHashed<Uri> && StdHashed<Change> && StdHashed<Null> && StdHashed<MessageType>);
 static_assert(Streams<Position> && Streams<Change> && Streams<std::vector<Position>> && Streams<MessageType>);
+// A Value has none of them: each is declared deleted so that a call names what to use
+// (tests/misuse), which a requires-expression sees as no operation at all.
+template <class T>
+concept Pretty = requires(T x) { pretty(x); };
+static_assert(!FreeOperations<Value> && !Pretty<Value> && !StdHashed<Value> && !Streams<Value>);
+static_assert(!std::is_default_constructible_v<std::hash<Value>> && !std::is_copy_constructible_v<std::hash<Value>>);
 
 // A union is built from an alternative only when its type occurs once (and is exactly it).
 static_assert(std::is_convertible_v<RenameFile, Change> && std::is_convertible_v<Or<RenameFile, DeleteFile>, Change>);

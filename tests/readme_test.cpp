@@ -84,6 +84,12 @@ TEST(ReadmeExamples, DefaultBuiltUnionOnTheWire) {
     EXPECT_EQ(corvane::encode(change), R"({"edits":[],"textDocument":{"uri":"file:///a.c","version":null}})");
 }
 
+// Positions 0 of FileChangeType and TextDocumentSyncKind: Created (1) and None (0).
+TEST(ReadmeExamples, DefaultBuiltEnumerationIsItsFirstMember) {
+    EXPECT_EQ(corvane::encode(corvane::FileEvent{}), R"({"type":1,"uri":""})");
+    EXPECT_EQ(corvane::encode(corvane::TextDocumentChangeRegistrationOptions{}), R"({"documentSelector":[],"syncKind":0})");
+}
+
 TEST(ReadmeExamples, ShowAndPretty) {
     corvane::Position at{._line = 1, ._character = 2};
     EXPECT_EQ(corvane::show(at), "Position {_line = 1, _character = 2}");
@@ -138,6 +144,28 @@ TEST(ReadmeExamples, UntypedValues) {
     auto spelled = corvane::decode<corvane::ProgressParams>(R"({"token":"t","value":{"b":1.0,"a":1E2}})");
     ASSERT_TRUE(spelled) << spelled.failure().describe();
     EXPECT_EQ(corvane::encode(*spelled), R"({"token":"t","value":{"a":100,"b":1}})");
+}
+
+TEST(ReadmeExamples, ParamsOfAMessage) {
+    auto message = corvane::json::parse(
+        R"({"jsonrpc":"2.0","id":1,"method":"textDocument/rename","params":{"newName":"count",)"
+        R"("position":{"character":4,"line":2},"textDocument":{"uri":"file:///a.c"}}})");
+    const corvane::Value* whole = std::get_if<corvane::Value>(&message);
+    const corvane::Value* params = whole && whole->isObject() ? whole->asObject().find("params") : nullptr;
+    ASSERT_NE(params, nullptr);
+    corvane::Result<corvane::RenameParams> rename = corvane::parseJSON<corvane::RenameParams>(*params);
+    ASSERT_TRUE(rename) << rename.failure().describe();
+    EXPECT_EQ(rename->_newName, "count");
+    EXPECT_EQ(rename->_position._line, 2u);
+    EXPECT_EQ(rename->_position._character, 4u);
+    EXPECT_EQ(rename->_textDocument._uri, corvane::Uri("file:///a.c"));
+    EXPECT_FALSE(rename->_workDoneToken.has_value());
+
+    // A failure's path starts at the parameters, not at the message.
+    auto unnamed = corvane::json::parse(R"({"id":2,"params":{"position":{"character":4,"line":2},"textDocument":{"uri":"f"}}})");
+    auto failed = corvane::parseJSON<corvane::RenameParams>(*std::get<corvane::Value>(unnamed).asObject().find("params"));
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.failure().describe(), R"(Error in $: key "newName" not found)");
 }
 
 TEST(ReadmeExamples, FailurePathQuotesMemberNamesThatAreNotIdentifiers) {

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "Language/LSP/Protocol/Core/Codec.hpp"
+// What a Value lacks of these, deleted so that a call names what to use instead.
+#include "Language/LSP/Protocol/Core/DeletedForValue.hpp"
 
 namespace corvane {
 namespace core {

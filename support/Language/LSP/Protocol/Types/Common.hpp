@@ -106,6 +106,14 @@ public:
     template <class X>
         requires(count<std::remove_cvref_t<X>> == 1)
     Or(X&& x) : v_(place<std::remove_cvref_t<X>>(), std::forward<X>(x)) {}
+    // From a type that occurs more than once the side is not known: deleted, so that the error
+    // quotes this line, which says what to write instead (g++ and clang where the union is built
+    // directly, Or<A, A> u{a}, and clang in a copy, Or<A, A> u = a). Explicit, so that it is no
+    // implicit conversion: an overloaded function that takes such a union or another type that
+    // the argument converts to still takes the other one.
+    template <class X>
+        requires(count<std::remove_cvref_t<X>> > 1)
+    explicit Or(X&&) = delete;  // this type occurs more than once among the alternatives: say the side, InL(x) or InR(x)
 
     bool isLeft() const { return v_.index() == 0; }
     bool isRight() const { return v_.index() == 1; }

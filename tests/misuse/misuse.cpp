@@ -1,0 +1,31 @@
+// Calls that do not compile, one per MISUSE_* macro: the library declares each deleted, on a
+// line that names what to use instead, and expect_hint.cmake checks that the compiler's error
+// quotes that line. No line that fails may itself hold a hint's text.
+#include <iostream>
+#include <unordered_set>
+
+#include "Language/LSP/Protocol/Core/Api.hpp"
+
+void misuse(const corvane::Value& v) {
+#if defined(MISUSE_HASH)
+    (void)corvane::hash(v);
+#elif defined(MISUSE_HASH_WITH_SALT)
+    (void)corvane::hashWithSalt(corvane::hashing::defaultSalt, v);
+#elif defined(MISUSE_SHOW)
+    (void)corvane::show(v);
+#elif defined(MISUSE_PRETTY)
+    (void)corvane::pretty(v);
+#elif defined(MISUSE_STREAM)
+    std::cout << v;
+#elif defined(MISUSE_UNORDERED_SET)
+    std::unordered_set<corvane::Value> s;
+    s.insert(v);
+#elif defined(MISUSE_UNION_OF_ONE_TYPE_TWICE)
+    corvane::Or<corvane::Text, corvane::Text> x{corvane::Text("a")};
+    (void)x;
+#elif defined(MISUSE_UNION_OF_ONE_TYPE_TWICE_COPIED)
+    corvane::Or<corvane::Text, corvane::Text> x = corvane::Text("a");
+    (void)x;
+#endif
+    (void)v;
+}
