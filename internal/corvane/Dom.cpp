@@ -100,12 +100,16 @@ struct TextMarks {
 // The marks of a text, gathered 64 bytes at a time.
 class MarkScan {
 public:
-    // Notes the marks of the 64 bytes at q (reading q[64] too, for "-0" across the end).
-    void step(const char* q) {
+    // Notes the marks of the 64 bytes at q (reading q[64] too, for "-0" across the end), and
+    // with Copy, copies them to `to` on the way.
+    template <bool Copy = false>
+    [[gnu::always_inline]] void step(const char* q, char* to = nullptr) {
         std::uint64_t here = 0;  // bit j: byte j is digit-like
         for (std::size_t k = 0; k < 64; k += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + k));
+            if constexpr (Copy) _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), bytes);
             seen_ = _mm_or_si128(seen_, dashThenZero(q + k));
-            here |= static_cast<std::uint64_t>(digitLike(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + k)))) << k;
+            here |= static_cast<std::uint64_t>(digitLike(bytes)) << k;
         }
         std::uint64_t run = here & here >> 1;  // bit j: bytes j to j + 1 are digit-like
         run &= run >> 2;                       // j to j + 3
@@ -124,16 +128,12 @@ private:
 
 // Copies n bytes of text to `to` and zeroes the padding after them, noting the text's marks.
 // The copy and the scan share one pass over the text's whole steps of 64 bytes; its last
-// bytes are scanned in the copy, whose zeroed padding marks nothing, so that a short text
-// costs one or two vector steps rather than a loop over its bytes.
+// bytes are scanned in the copy, whose zeroed padding marks nothing, with one more vector
+// step rather than byte by byte.
 TextMarks copyNotingMarksWithSse2(char* to, const char* from, std::size_t n) {
     MarkScan scan;
     std::size_t i = 0;
-    for (; i + 65 <= n; i += 64) {  // the look one byte ahead for "-0" stays inside the text
-        for (std::size_t k = 0; k < 64; k += 16)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + k), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + k)));
-        scan.step(from + i);
-    }
+    for (; i + 65 <= n; i += 64) scan.step<true>(from + i, to + i);  // the look one byte ahead for "-0" stays inside the text
     std::memcpy(to + i, from + i, n - i);
     std::memset(to + n, 0, simdjson::SIMDJSON_PADDING);
     // At most 64 bytes are left (and at least one unless the text is empty); their step reads
