@@ -271,9 +271,12 @@ void registerMessage(std::size_t i) {
         T x = decoded<T>(m);
         run(s, m, [&] { benchmark::DoNotOptimize(core::Codec<T>::hash(hashing::defaultSalt, x)); });
     });
-    add("compare equal values", [&m](benchmark::State& s) {
+    // Two equal deep copies, so that the order walks the whole value, as sorting and
+    // de-duplicating values does; through <=>, as a program writes it (on a list, the
+    // standard library's order over the elements' own).
+    add("order of equal copies", [&m](benchmark::State& s) {
         T x = decoded<T>(m), y = x;
-        run(s, m, [&] { benchmark::DoNotOptimize(core::Codec<T>::order(x, y)); });
+        run(s, m, [&] { benchmark::DoNotOptimize(x <=> y); });
     });
     add("show", [&m](benchmark::State& s) {
         T x = decoded<T>(m);
@@ -282,6 +285,41 @@ void registerMessage(std::size_t i) {
             core::Codec<T>::render(out, 0, x);
             benchmark::DoNotOptimize(out);
         });
+    });
+}
+
+const std::vector<SmallMessage>& small() {
+    static const std::vector<SmallMessage> m = smallMessages();
+    return m;
+}
+
+// A small message's rows, named "s<k>/<operation>", in ns per call: the simdjson parse of its
+// text, its decode as a program does it message after message (the value is destroyed in the
+// timing, as it is once handled), and where it comes with its notification, the decode of the
+// params out of the whole message: parsed into a Value, the member found, parseJSON on it.
+template <class T>
+void registerSmall(std::size_t k) {
+    const SmallMessage& m = small()[k];
+    (void)decoded<T>(m.params);
+    const std::string p = "s" + std::to_string(k) + "/";
+    auto add = [&](const std::string& op, auto f) {
+        benchmark::RegisterBenchmark((p + op).c_str(), f)->MinTime(0.3)->Unit(benchmark::kNanosecond);
+    };
+    add("simdjson parse", [&m](benchmark::State& s) {
+        simdjson::dom::parser parser;
+        simdjson::padded_string text(m.params.text);
+        for (auto _ : s) benchmark::DoNotOptimize(parser.parse(text).error());
+    });
+    add("decode", [&m](benchmark::State& s) {
+        for (auto _ : s) benchmark::DoNotOptimize(decode<T>(m.params.text));
+    });
+    if (m.notification.empty()) return;
+    add("params through a Value", [&m](benchmark::State& s) {
+        for (auto _ : s) {
+            auto parsed = json::parse(m.notification);
+            const Value* params = std::get<Value>(parsed).asObject().find("params");
+            benchmark::DoNotOptimize(parseJSON<T>(*params));
+        }
     });
 }
 
@@ -313,12 +351,18 @@ void registerLarge(std::size_t i, const LargeMessage& message) {
 class Collector : public benchmark::ConsoleReporter {
 public:
     std::map<std::size_t, std::vector<std::pair<std::string, double>>> rates;
+    std::map<std::size_t, std::vector<std::pair<std::string, double>>> smallNs;  // ns per call
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             const std::string name = r.benchmark_name();
             const std::size_t slash = name.find('/');
+            if (name[0] == 's' && slash != std::string::npos) {
+                const std::string op = name.substr(slash + 1, name.find('/', slash + 1) - slash - 1);
+                smallNs[std::stoul(name.substr(1, slash - 1))].emplace_back(op, r.GetAdjustedRealTime());
+                continue;
+            }
             auto it = r.counters.find("bytes_per_second");
             if (slash == std::string::npos || it == r.counters.end()) continue;
             const std::string op = name.substr(slash + 1, name.find('/', slash + 1) - slash - 1);
@@ -353,6 +397,41 @@ void printLarge(std::size_t i, const Collector& collector) {
                 verdict(time));
     std::printf("  %-38s %12.2f %10s\n", about.refused ? "goal: peak / the valid one's <= 1.2" : "peak / the plain one's", peak,
                 verdict(peak));
+}
+
+// The ratio of two operations' figures, a's to b's; none where either was not run (a
+// filtered run).
+std::optional<double> ratioOf(const std::map<std::string, double>& figures, const std::string& a, const std::string& b) {
+    const auto x = figures.find(a), y = figures.find(b);
+    if (x == figures.end() || y == figures.end() || y->second <= 0) return std::nullopt;
+    return x->second / y->second;
+}
+
+// A message's rows: each operation's figure, and beside it what toSimdjson gives for it ("-"
+// where it gives none).
+template <class Ratio>
+void printRows(const std::vector<std::pair<std::string, double>>& rows, Ratio toSimdjson) {
+    for (const auto& [op, figure] : rows) {
+        if (const std::optional<double> x = toSimdjson(op)) std::printf("  %-38s %12.1f %10.2f\n", op.c_str(), figure, *x);
+        else std::printf("  %-38s %12.1f %10s\n", op.c_str(), figure, "-");
+    }
+}
+
+// The small messages' rows: ns per call, and each operation's speed as a ratio to the
+// simdjson parse of the same text (the params through a Value also to the params' own decode).
+void printSmall(const Collector& collector) {
+    if (collector.smallNs.empty()) return;
+    std::printf("\n%-40s %12s %10s\n", "small message (bytes of JSON)", "ns per call", "x simdjson");
+    for (const auto& [k, rows] : collector.smallNs) {
+        const Message& m = small()[k].params;
+        std::printf("\n%s (%zu bytes)\n", m.name.c_str(), m.text.size());
+        const std::map<std::string, double> ns(rows.begin(), rows.end());
+        // How many times faster a is than b: the ratio of b's time to a's.
+        auto speed = [&](const std::string& a, const std::string& b) { return ratioOf(ns, b, a); };
+        printRows(rows, [&](const std::string& op) { return speed(op, "simdjson parse"); });
+        if (const std::optional<double> x = speed("params through a Value", "decode"))
+            std::printf("  %-38s %12.2f\n", "params through a Value / decode", *x);
+    }
 }
 
 int main(int argc, char** argv) {
@@ -391,6 +470,13 @@ int main(int argc, char** argv) {
         if (large()[i].type == "WorkspaceEdit") registerLarge<WorkspaceEdit>(messages().size() + i, large()[i]);
         else if (large()[i].type == "SemanticTokens") registerLarge<SemanticTokens>(messages().size() + i, large()[i]);
     }
+    for (std::size_t k = 0; k < small().size(); ++k) {
+        const std::string& type = small()[k].params.type;
+        if (type == "WorkspaceClientCapabilities") registerSmall<WorkspaceClientCapabilities>(k);
+        else if (type == "WorkspaceFoldersInitializeParams") registerSmall<WorkspaceFoldersInitializeParams>(k);
+        else if (type == "DidChangeTextDocumentParams") registerSmall<DidChangeTextDocumentParams>(k);
+        else if (type == "PublishDiagnosticsParams") registerSmall<PublishDiagnosticsParams>(k);
+    }
     benchmark::Initialize(&argc, argv);
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
@@ -404,18 +490,8 @@ int main(int argc, char** argv) {
         const Message& m = messages()[i];
         std::printf("\n%s (%.2f MB)\n", m.name.c_str(), m.text.size() / 1e6);
         const std::map<std::string, double> rate(rows.begin(), rows.end());
-        // The ratio of two operations' rates; none where either was not run (a filtered run).
-        auto ratio = [&](const char* a, const char* b) -> std::optional<double> {
-            const auto x = rate.find(a), y = rate.find(b);
-            if (x == rate.end() || y == rate.end() || y->second <= 0) return std::nullopt;
-            return x->second / y->second;
-        };
-        for (const auto& [op, r] : rows) {
-            if (const std::optional<double> x = ratio(op.c_str(), "simdjson parse"))
-                std::printf("  %-38s %12.1f %10.2f\n", op.c_str(), r, *x);
-            else
-                std::printf("  %-38s %12.1f %10s\n", op.c_str(), r, "-");
-        }
+        auto ratio = [&](const std::string& a, const std::string& b) { return ratioOf(rate, a, b); };
+        printRows(rows, [&](const std::string& op) { return ratio(op, "simdjson parse"); });
         // The goals, each as the ratio it is judged by; "-" and "not run" where an operation it
         // compares was not run.
         auto goal = [](const char* what, std::optional<double> value, double target, bool atMost = false) {
@@ -445,5 +521,6 @@ int main(int argc, char** argv) {
         goal("goal: heap bytes per text byte <= 1.5", heapRatios[i], 1.5, true);
         std::printf("  %-38s %12.2f\n", "peak resident bytes per text byte", peakRatios[i]);
     }
+    printSmall(collector);
     benchmark::Shutdown();
 }

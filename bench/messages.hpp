@@ -24,6 +24,15 @@ Message workspaceCapabilitiesList();  // messages_capabilities.cpp
 // Results of language features (messages_results.cpp).
 std::vector<Message> resultMessages();
 
+// Small messages as they come on the wire (messages_small.cpp), timed per call. A message may
+// come with the JSON-RPC notification that carries it as its params, to time decoding the
+// params out of the whole message.
+struct SmallMessage {
+    Message params;
+    std::string notification;  // empty where there is none
+};
+std::vector<SmallMessage> smallMessages();
+
 // Messages of about 100 MB (messages_memory.cpp), for decoding's time and peak memory alone;
 // build() makes the text, when the benchmark first needs it. A message may be refused (a
 // text cut short), and may be compared with another of the list (by its place there), whose
