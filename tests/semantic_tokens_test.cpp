@@ -493,6 +493,29 @@ TEST(SemanticTokensOrder, Chains) {
     for (std::size_t i = 0; i + 1 < kinds.size(); ++i)
         EXPECT_EQ(compare(kinds[i], kinds[i + 1]), std::strong_ordering::less) << i;
 
+    // Long token lists are compared a block of numbers at a time first: the first number that
+    // differs decides by its value, not by its bytes (256 is 00 01 ... in memory, 1 is 01 00 ...),
+    // wherever it stands around the blocks, and a list that begins another comes first.
+    std::vector<UInt> many(300);
+    for (std::size_t i = 0; i < many.size(); ++i) many[i] = i * 1000;
+    for (const std::size_t at : {0, 63, 64, 65, 127, 128, 200, 255, 256, 299}) {
+        SCOPED_TRACE(at);
+        std::vector<UInt> low = many, high = many;
+        low[at] = 1;
+        high[at] = 256;
+        const SemanticTokens l{std::nullopt, low}, h{std::nullopt, high};
+        EXPECT_EQ(compare(l, h), std::strong_ordering::less);
+        EXPECT_EQ(compare(h, l), std::strong_ordering::greater);
+        EXPECT_FALSE(l == h);
+        EXPECT_EQ(compare(l, l), std::strong_ordering::equal);
+    }
+    std::vector<UInt> longer = many;
+    longer.push_back(0);
+    const SemanticTokens prefix{std::nullopt, many}, extended{std::nullopt, longer}, same{std::nullopt, many};
+    EXPECT_EQ(compare(prefix, extended), std::strong_ordering::less);
+    EXPECT_FALSE(prefix == extended);
+    EXPECT_TRUE(prefix == same);
+
     SemanticTokensRegistrationOptions selector = bareRegistration(), null = bareRegistration();
     selector._documentSelector = InL(DocumentSelector{});
     EXPECT_TRUE(selector < null);

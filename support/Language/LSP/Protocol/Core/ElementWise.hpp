@@ -5,8 +5,11 @@
 // Core/Inline.hpp).
 #pragma once
 
+#include <algorithm>
 #include <compare>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <map>
 #include <optional>
 #include <utility>
@@ -18,20 +21,25 @@
 
 namespace corvane::core {
 
+// The containers without a loop (an optional, Indirect, a union, a pair) pass straight on to
+// their elements: forced inline, so that a record's walk is one piece of code through them
+// whatever the compiler's budget for the compile unit it stands in.
+#define CORVANE_PASS_ON [[gnu::always_inline]] static
+
 template <template <class> class Of, class C>
 struct ElementWise;
 
 // An absent value comes first and hashes as a plain 0; a present one is its value, marked.
 template <template <class> class Of, class T>
 struct ElementWise<Of, std::optional<T>> {
-    static bool equal(const std::optional<T>& a, const std::optional<T>& b) {
+    CORVANE_PASS_ON bool equal(const std::optional<T>& a, const std::optional<T>& b) {
         return a.has_value() == b.has_value() && (!a || Of<T>::equal(*a, *b));
     }
-    static std::strong_ordering order(const std::optional<T>& a, const std::optional<T>& b) {
+    CORVANE_PASS_ON std::strong_ordering order(const std::optional<T>& a, const std::optional<T>& b) {
         if (!a || !b) return a.has_value() <=> b.has_value();
         return Of<T>::order(*a, *b);
     }
-    static std::uint64_t hash(std::uint64_t s, const std::optional<T>& x) {
+    CORVANE_PASS_ON std::uint64_t hash(std::uint64_t s, const std::optional<T>& x) {
         return x ? Of<T>::hash(hashing::mix(s, hashing::presentMark), *x) : hashing::mix(s, 0);
     }
 };
@@ -39,22 +47,42 @@ struct ElementWise<Of, std::optional<T>> {
 // A value held through Indirect is that value.
 template <template <class> class Of, class T>
 struct ElementWise<Of, Indirect<T>> {
-    static bool equal(const Indirect<T>& a, const Indirect<T>& b) { return Of<T>::equal(*a, *b); }
-    static std::strong_ordering order(const Indirect<T>& a, const Indirect<T>& b) { return Of<T>::order(*a, *b); }
-    static std::uint64_t hash(std::uint64_t s, const Indirect<T>& x) { return Of<T>::hash(s, *x); }
+    CORVANE_PASS_ON bool equal(const Indirect<T>& a, const Indirect<T>& b) { return Of<T>::equal(*a, *b); }
+    CORVANE_PASS_ON std::strong_ordering order(const Indirect<T>& a, const Indirect<T>& b) { return Of<T>::order(*a, *b); }
+    CORVANE_PASS_ON std::uint64_t hash(std::uint64_t s, const Indirect<T>& x) { return Of<T>::hash(s, *x); }
 };
 
-// Lists compare element by element, a shorter list before a longer one it begins.
+// How many integers of a and b, of the first `common`, stand in whole blocks of 64 that are
+// equal: found with memcmp, whose speed hangs on no loop's place in memory. Out of line, as
+// only long lists come here; a short one's loop stays small enough to inline where it is.
+inline constexpr std::size_t equalBlock = 64;
+template <class T>
+[[gnu::noinline]] std::size_t equalBlocks(const T* a, const T* b, std::size_t common) {
+    std::size_t i = 0;
+    while (i + equalBlock <= common && std::memcmp(a + i, b + i, equalBlock * sizeof(T)) == 0) i += equalBlock;
+    return i;
+}
+
+// Lists compare element by element, a shorter list before a longer one it begins. Long lists
+// of integers (the semantic tokens' million numbers) skip their equal start a block at a time:
+// two integers are equal exactly when their bytes are, and each orders as its value.
 template <template <class> class Of, class T>
 struct ElementWise<Of, std::vector<T>> {
+    static constexpr bool bytewise = std::is_integral_v<T> && !std::is_same_v<T, bool>;  // a list of bool has no data()
     static bool equal(const std::vector<T>& a, const std::vector<T>& b) {
         if (a.size() != b.size()) return false;
+        if constexpr (bytewise) return a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
         for (std::size_t i = 0; i < a.size(); ++i)
             if (!Of<T>::equal(a[i], b[i])) return false;
         return true;
     }
     static std::strong_ordering order(const std::vector<T>& a, const std::vector<T>& b) {
-        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        const std::size_t common = std::min(a.size(), b.size());
+        std::size_t i = 0;
+        if constexpr (bytewise) {
+            if (common >= equalBlock) i = equalBlocks(a.data(), b.data(), common);
+        }
+        for (; i < common; ++i)
             if (auto c = Of<T>::order(a[i], b[i]); c != 0) return c;
         return a.size() <=> b.size();
     }
@@ -92,15 +120,15 @@ struct ElementWise<Of, std::map<K, V>> {
 template <template <class> class Of, class A, class B>
 struct ElementWise<Of, Or<A, B>> {
     using U = Or<A, B>;
-    static bool equal(const U& a, const U& b) {
+    CORVANE_PASS_ON bool equal(const U& a, const U& b) {
         if (a.isLeft() != b.isLeft()) return false;
         return a.isLeft() ? Of<A>::equal(a.left(), b.left()) : Of<B>::equal(a.right(), b.right());
     }
-    static std::strong_ordering order(const U& a, const U& b) {
+    CORVANE_PASS_ON std::strong_ordering order(const U& a, const U& b) {
         if (a.isLeft() != b.isLeft()) return a.isLeft() ? std::strong_ordering::less : std::strong_ordering::greater;
         return a.isLeft() ? Of<A>::order(a.left(), b.left()) : Of<B>::order(a.right(), b.right());
     }
-    static std::uint64_t hash(std::uint64_t s, const U& x) {
+    CORVANE_PASS_ON std::uint64_t hash(std::uint64_t s, const U& x) {
         return x.isLeft() ? Of<A>::hash(hashing::mix(s, 0), x.left()) : Of<B>::hash(hashing::mix(s, 1), x.right());
     }
 };
@@ -110,12 +138,14 @@ struct ElementWise<Of, Or<A, B>> {
 template <template <class> class Of, class A, class B>
 struct ElementWise<Of, std::pair<A, B>> {
     using P = std::pair<A, B>;
-    static bool equal(const P& a, const P& b) { return Of<A>::equal(a.first, b.first) && Of<B>::equal(a.second, b.second); }
-    static std::strong_ordering order(const P& a, const P& b) {
+    CORVANE_PASS_ON bool equal(const P& a, const P& b) { return Of<A>::equal(a.first, b.first) && Of<B>::equal(a.second, b.second); }
+    CORVANE_PASS_ON std::strong_ordering order(const P& a, const P& b) {
         if (auto c = Of<A>::order(a.first, b.first); c != 0) return c;
         return Of<B>::order(a.second, b.second);
     }
-    static std::uint64_t hash(std::uint64_t s, const P& x) { return Of<B>::hash(Of<A>::hash(s, x.first), x.second); }
+    CORVANE_PASS_ON std::uint64_t hash(std::uint64_t s, const P& x) { return Of<B>::hash(Of<A>::hash(s, x.first), x.second); }
 };
 
 }  // namespace corvane::core
+
+#undef CORVANE_PASS_ON
