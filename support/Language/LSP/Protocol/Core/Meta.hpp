@@ -48,7 +48,7 @@ struct FieldTableOf<std::index_sequence<I...>, F...> : FieldSlot<I, F>... {
     static constexpr std::size_t size = sizeof...(F);
     // f(field0, field1, ...)
     template <class G>
-    constexpr decltype(auto) apply(G&& f) const {
+    [[gnu::always_inline]] constexpr decltype(auto) apply(G&& f) const {
         return f(static_cast<const FieldSlot<I, F>&>(*this).field...);
     }
 };
@@ -102,8 +102,8 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 
 // Calls f on each field in declaration order.
 template <class T, class F>
-void forEachField(F&& f) {
-    Meta<T>::fields.apply([&](const auto&... field) { (f(field), ...); });
+[[gnu::always_inline]] inline void forEachField(F&& f) {
+    Meta<T>::fields.apply([&](const auto&... field) __attribute__((always_inline)) { (f(field), ...); });
 }
 
 template <class T>

@@ -332,13 +332,17 @@ void recordRender(std::string& out, int prec, const T& x) {
     }
 }
 
+// The body a record's equality, order and hash run over its fields: forced inline into the
+// record's own function, which the compiler may otherwise leave as a call of its own.
+#define CORVANE_FIELDS_INLINE __attribute__((always_inline))
+
 template <class T>
 bool recordEqual(const T& a, const T& b) {
     if constexpr (isChain<T>) {
         return chainEqual(a, b);
     } else {
         return Meta<T>::fields.apply(
-            [&](const auto&... field) {
+            [&](const auto&... field) CORVANE_FIELDS_INLINE {
                 return (Inline<typename std::remove_cvref_t<decltype(field)>::Type>::equal(a.*field.member, b.*field.member) && ...);
             });
     }
@@ -351,7 +355,7 @@ std::strong_ordering recordOrder(const T& a, const T& b) {
     } else {
         std::strong_ordering result = std::strong_ordering::equal;
         Meta<T>::fields.apply(
-            [&](const auto&... field) {
+            [&](const auto&... field) CORVANE_FIELDS_INLINE {
                 // Stops at the first field that differs.
                 (void)(((result = Inline<typename std::remove_cvref_t<decltype(field)>::Type>::order(a.*field.member,
                                                                                                      b.*field.member)) == 0) &&
@@ -368,7 +372,7 @@ std::uint64_t recordHash(std::uint64_t s, const T& x) {
     } else if constexpr (fieldCount<T> == 0) {
         return hashing::mix(s, 0);
     } else {
-        forEachField<T>([&](const auto& field) {
+        forEachField<T>([&](const auto& field) CORVANE_FIELDS_INLINE {
             s = Inline<typename std::remove_cvref_t<decltype(field)>::Type>::hash(s, x.*field.member);
         });
         return s;
@@ -579,3 +583,5 @@ std::uint64_t chainHash(std::uint64_t s, const T& x) {
 }
 
 }  // namespace corvane::core
+
+#undef CORVANE_FIELDS_INLINE
