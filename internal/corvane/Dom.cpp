@@ -160,21 +160,18 @@ TextMarks marksWithSse2(const char* p, std::size_t n) {
 
 // Copies n bytes of text to `to` and zeroes the SIMDJSON_PADDING bytes after them (`to` holds
 // both). A long text's marks are noted on the way with SSE2, which every x86-64 processor has;
-// nothing is known of them (nullopt) for a short text, and elsewhere (or with the vector
-// scans turned off) the marks say yes, so that the text takes the careful paths.
+// otherwise nothing is known of them (nullopt), and marksOf finds them when a number needs them.
 std::optional<TextMarks> copyNotingMarks(char* to, const char* from, std::size_t n) {
 #if defined(__SSE2__)
     if (detail::vectorScans() && n >= detail::markedCopyMinimum) return copyNotingMarksWithSse2(to, from, n);
 #endif
     std::memcpy(to, from, n);
     std::memset(to + n, 0, simdjson::SIMDJSON_PADDING);
-#if defined(__SSE2__)
-    if (detail::vectorScans()) return std::nullopt;
-#endif
-    return TextMarks{};
+    return std::nullopt;
 }
 
-// The marks of a text that was copied without them: with SSE2 as in the copy; else yes.
+// The marks of a text that was copied without them: with SSE2 as in the copy; elsewhere (or
+// with the vector scans turned off) they say yes, so that the text takes the careful paths.
 TextMarks marksOf(std::string_view text) {
 #if defined(__SSE2__)
     if (detail::vectorScans()) return marksWithSse2(text.data(), text.size());

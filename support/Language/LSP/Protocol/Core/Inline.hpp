@@ -13,11 +13,13 @@
 
 #include "Language/LSP/Protocol/Core/Codec.hpp"
 #include "Language/LSP/Protocol/Core/ElementWise.hpp"
+#include "Language/LSP/Protocol/Core/Enum.hpp"
 #include "Language/LSP/Protocol/Core/Meta.hpp"
 
 namespace corvane::core {
 
-// The shapes' generic operations (Record.hpp, Wrapper.hpp, Enum.hpp).
+// The generic operations of records and wrappers (Record.hpp and Wrapper.hpp include this
+// header; an enumeration's come with Enum.hpp).
 template <class T>
 bool recordEqual(const T& a, const T& b);
 template <class T>
@@ -30,12 +32,6 @@ template <class T>
 std::strong_ordering wrapperOrder(const T& a, const T& b);
 template <class T>
 std::uint64_t wrapperHash(std::uint64_t s, const T& x);
-template <class E>
-bool enumEqual(const E& a, const E& b);
-template <class E>
-std::strong_ordering enumOrder(const E& a, const E& b);
-template <class E>
-std::uint64_t enumHash(std::uint64_t s, const E& e);
 
 // The vocabulary's leaves (texts, numbers, Value, ...) are already inline in their codecs.
 template <class T>
