@@ -333,43 +333,32 @@ void recordRender(std::string& out, int prec, const T& x) {
 }
 
 // The body a record's equality, order and hash run over its fields: forced inline into the
-// record's own function, which the compiler may otherwise leave as a call of its own.
+// function that runs it (the record's own, or a record holding a small one, see Inline.hpp),
+// which the compiler may otherwise leave as a call of its own.
 #define CORVANE_FIELDS_INLINE __attribute__((always_inline))
 
 template <class T>
-bool recordEqual(const T& a, const T& b) {
-    if constexpr (isChain<T>) {
-        return chainEqual(a, b);
-    } else {
-        return Meta<T>::fields.apply(
-            [&](const auto&... field) CORVANE_FIELDS_INLINE {
-                return (Inline<typename std::remove_cvref_t<decltype(field)>::Type>::equal(a.*field.member, b.*field.member) && ...);
-            });
-    }
+CORVANE_FIELDS_INLINE inline bool fieldsEqual(const T& a, const T& b) {
+    return Meta<T>::fields.apply([&](const auto&... field) CORVANE_FIELDS_INLINE {
+        return (Inline<typename std::remove_cvref_t<decltype(field)>::Type>::equal(a.*field.member, b.*field.member) && ...);
+    });
 }
 
 template <class T>
-std::strong_ordering recordOrder(const T& a, const T& b) {
-    if constexpr (isChain<T>) {
-        return chainOrder(a, b);
-    } else {
-        std::strong_ordering result = std::strong_ordering::equal;
-        Meta<T>::fields.apply(
-            [&](const auto&... field) CORVANE_FIELDS_INLINE {
-                // Stops at the first field that differs.
-                (void)(((result = Inline<typename std::remove_cvref_t<decltype(field)>::Type>::order(a.*field.member,
-                                                                                                     b.*field.member)) == 0) &&
-                       ...);
-            });
-        return result;
-    }
+CORVANE_FIELDS_INLINE inline std::strong_ordering fieldsOrder(const T& a, const T& b) {
+    std::strong_ordering result = std::strong_ordering::equal;
+    Meta<T>::fields.apply([&](const auto&... field) CORVANE_FIELDS_INLINE {
+        // Stops at the first field that differs.
+        (void)(((result = Inline<typename std::remove_cvref_t<decltype(field)>::Type>::order(a.*field.member,
+                                                                                             b.*field.member)) == 0) &&
+               ...);
+    });
+    return result;
 }
 
 template <class T>
-std::uint64_t recordHash(std::uint64_t s, const T& x) {
-    if constexpr (isChain<T>) {
-        return chainHash(s, x);
-    } else if constexpr (fieldCount<T> == 0) {
+CORVANE_FIELDS_INLINE inline std::uint64_t fieldsHash(std::uint64_t s, const T& x) {
+    if constexpr (fieldCount<T> == 0) {
         return hashing::mix(s, 0);
     } else {
         forEachField<T>([&](const auto& field) CORVANE_FIELDS_INLINE {
@@ -377,6 +366,24 @@ std::uint64_t recordHash(std::uint64_t s, const T& x) {
         });
         return s;
     }
+}
+
+template <class T>
+bool recordEqual(const T& a, const T& b) {
+    if constexpr (isChain<T>) return chainEqual(a, b);
+    else return fieldsEqual(a, b);
+}
+
+template <class T>
+std::strong_ordering recordOrder(const T& a, const T& b) {
+    if constexpr (isChain<T>) return chainOrder(a, b);
+    else return fieldsOrder(a, b);
+}
+
+template <class T>
+std::uint64_t recordHash(std::uint64_t s, const T& x) {
+    if constexpr (isChain<T>) return chainHash(s, x);
+    else return fieldsHash(s, x);
 }
 
 // ---- chains -------------------------------------------------------------------------------
