@@ -515,6 +515,18 @@ TEST(SemanticTokensOrder, Chains) {
     EXPECT_EQ(compare(prefix, extended), std::strong_ordering::less);
     EXPECT_FALSE(prefix == extended);
     EXPECT_TRUE(prefix == same);
+    EXPECT_TRUE((SemanticTokens{std::nullopt, {}} == SemanticTokens{std::nullopt, {}}));
+
+    // The same within the edits a delta holds (each compared inline in the delta's list).
+    const auto delta = [](std::optional<std::vector<UInt>> data) {
+        return SemanticTokensDelta{std::nullopt, {SemanticTokensEdit{5, 0, std::nullopt}, SemanticTokensEdit{10, 2, data}}};
+    };
+    EXPECT_TRUE(delta(std::vector<UInt>{1, 2, 3}) == delta(std::vector<UInt>{1, 2, 3}));
+    EXPECT_FALSE(delta(std::vector<UInt>{1, 2, 3}) == delta(std::vector<UInt>{1, 2, 4}));
+    EXPECT_EQ(compare(delta(std::vector<UInt>{1, 2, 256}), delta(std::vector<UInt>{1, 2, 1})), std::strong_ordering::greater);
+    EXPECT_FALSE(delta(std::vector<UInt>{}) == delta(std::nullopt));
+    EXPECT_EQ(compare(delta(std::nullopt), delta(std::vector<UInt>{})), std::strong_ordering::less);
+    EXPECT_TRUE(delta(std::vector<UInt>{}) == delta(std::vector<UInt>{}));
 
     SemanticTokensRegistrationOptions selector = bareRegistration(), null = bareRegistration();
     selector._documentSelector = InL(DocumentSelector{});

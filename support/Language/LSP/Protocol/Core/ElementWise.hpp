@@ -74,16 +74,17 @@ template <class T>
     return i;
 }
 
-// Lists compare element by element, a shorter list before a longer one it begins. A list of
-// integers (the semantic tokens' million numbers) is first looked through for where it
-// differs, in a loop that does nothing else, and long ones a block at a time.
+// Lists compare element by element, a shorter list before a longer one it begins. Two lists
+// of integers are equal when their bytes are, which memcmp finds fastest at any length; their
+// order is first looked for where they differ (the semantic tokens' million numbers), in a
+// loop that does nothing else, and a long list a block at a time.
 template <template <class> class Of, class T>
 struct ElementWise<Of, std::vector<T>> {
     static constexpr bool bytewise = std::is_integral_v<T> && !std::is_same_v<T, bool>;  // a list of bool has no data()
     CORVANE_STEP bool equal(const std::vector<T>& a, const std::vector<T>& b) {
         if (a.size() != b.size()) return false;
         if constexpr (bytewise) {
-            return firstDifference(a.data(), b.data(), a.size()) == a.size();
+            return a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
         } else {
             for (std::size_t i = 0; i < a.size(); ++i)
                 if (!Of<T>::equal(a[i], b[i])) return false;
