@@ -42,25 +42,12 @@ LastLevelWatch::EntryOf entryOfType(simdjson::internal::dom_parser_implementatio
     return nullptr;
 }
 
-// A tape index no array or object has: the tape of a text of n bytes has fewer than n + 2 words,
-// and texts are shorter than 4 GB.
-constexpr std::uint32_t noneOpened = 0xFFFFFFFF;
-
 }  // namespace
 
-std::uint32_t* LastLevelWatch::watch(simdjson::dom::parser& parser) {
-    simdjson::internal::dom_parser_implementation* stages = parser.implementation.get();
-    if (stages == nullptr || stages->max_depth() <= maxDepth) return nullptr;
-    if (stages != stages_) {
-        stages_ = stages;
-        entryOf_ = entryOfType(stages);
-    }
-    std::uint32_t* entry = entryOf_ != nullptr ? entryOf_(stages) : nullptr;
-    if (entry != nullptr) *entry = noneOpened;
-    return entry;
+void LastLevelWatch::lookUp(simdjson::internal::dom_parser_implementation* stages) {
+    stages_ = stages;
+    entryOf_ = entryOfType(stages);
 }
-
-bool lastLevelReached(const std::uint32_t* watched) { return watched == nullptr || *watched != noneOpened; }
 
 bool nestsWithinLimit(const std::uint64_t* tape) {
     const std::size_t end = tape[0] & simdjson::internal::JSON_VALUE_MASK;  // the closing root word

@@ -32,16 +32,31 @@ public:
     // the parser's record of that level, which it gives (null where the parser does not let it
     // be told). The record stays in place while the parser's depth does not change; parsing
     // grows the parser's capacity only.
-    std::uint32_t* watch(simdjson::dom::parser& parser);
+    std::uint32_t* watch(simdjson::dom::parser& parser) {
+        simdjson::internal::dom_parser_implementation* stages = parser.implementation.get();
+        if (stages == nullptr || stages->max_depth() <= maxDepth) return nullptr;
+        if (stages != stages_) lookUp(stages);
+        std::uint32_t* entry = entryOf_ != nullptr ? entryOf_(stages) : nullptr;
+        if (entry != nullptr) *entry = noneOpened;
+        return entry;
+    }
+
+    // A tape index no array or object has: the tape of a text of n bytes has fewer than n + 2
+    // words, and texts are shorter than 4 GB.
+    static constexpr std::uint32_t noneOpened = 0xFFFFFFFF;
 
 private:
+    void lookUp(simdjson::internal::dom_parser_implementation* stages);  // notes how to find their record
+
     const simdjson::internal::dom_parser_implementation* stages_ = nullptr;  // the stages looked up last
     EntryOf entryOf_ = nullptr;                                              // and how to find their record
 };
 
 // After a parse that succeeded, given what LastLevelWatch::watch gave: whether an array or object was
 // opened at the last level the library allows. True too where that cannot be told.
-bool lastLevelReached(const std::uint32_t* watched);
+inline bool lastLevelReached(const std::uint32_t* watched) {
+    return watched == nullptr || *watched != LastLevelWatch::noneOpened;
+}
 
 // Whether the arrays and objects of the document on `tape` nest at most maxDepth levels deep.
 // Looks only into those big enough to hold anything that deep.

@@ -163,7 +163,7 @@ TextMarks marksWithSse2(const char* p, std::size_t n) {
 // otherwise nothing is known of them (nullopt), and marksOf finds them when a number needs them.
 std::optional<TextMarks> copyNotingMarks(char* to, const char* from, std::size_t n) {
 #if defined(__SSE2__)
-    if (detail::vectorScans() && n >= detail::markedCopyMinimum) return copyNotingMarksWithSse2(to, from, n);
+    if (n >= detail::markedCopyMinimum && detail::vectorScans()) return copyNotingMarksWithSse2(to, from, n);
 #endif
     std::memcpy(to, from, n);
     std::memset(to + n, 0, simdjson::SIMDJSON_PADDING);
@@ -305,7 +305,9 @@ public:
         nextTape_ = 1;  // after the root word
         last_ = 0;
         if (!sized_) return simdjson::MEMALLOC;
-        kept_ = bytesFor(text.size()) + keptBufferBytes() - bytes() <= keptBytesLimit;
+        // Between calls a thread keeps at most keptBytesLimit (a parse that grows a buffer counts
+        // every parser's first), so a text the kept buffers fit needs no count.
+        kept_ = (kept_ && fits(text.size())) || bytesFor(text.size()) + keptBufferBytes() - bytes() <= keptBytesLimit;
         if (!kept_) prepareLarge(parser_, text.size(), documentDepth);
         std::optional<TextMarks> marks;
         char* copy = padded_.copy(text, marks, kept_);
@@ -428,6 +430,10 @@ private:
     }
 
     // The bytes this document's buffers would take once they serve a text of `size` bytes.
+    bool fits(std::size_t size) const {
+        return size <= parser_.capacity() && size <= parser_.doc.capacity() && size <= padded_.textCapacity();
+    }
+
     std::size_t bytesFor(std::size_t size) const {
         return indexBytes(std::max(parser_.capacity(), size)) + documentBytes(std::max(parser_.doc.capacity(), size)) +
                padded_.bytesFor(size);
