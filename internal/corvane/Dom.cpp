@@ -129,8 +129,10 @@ private:
 // Copies n bytes of text to `to` and zeroes the padding after them, noting the text's marks.
 // The copy and the scan share one pass over the text's whole steps of 64 bytes; its last
 // bytes are scanned in the copy, whose zeroed padding marks nothing, with one more vector
-// step rather than byte by byte.
-TextMarks copyNotingMarksWithSse2(char* to, const char* from, std::size_t n) {
+// step rather than byte by byte. A call of its own, once per long text, so that its loop is
+// compiled alike whatever the parse around it inlines: inlined there, it took 1% more
+// instructions once the parse's other steps changed.
+[[gnu::noinline]] TextMarks copyNotingMarksWithSse2(char* to, const char* from, std::size_t n) {
     MarkScan scan;
     std::size_t i = 0;
     for (; i + 65 <= n; i += 64) scan.step<true>(from + i, to + i);  // the look one byte ahead for "-0" stays inside the text
