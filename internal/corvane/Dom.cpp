@@ -307,8 +307,9 @@ public:
         nextTape_ = 1;  // after the root word
         last_ = 0;
         if (!sized_) return simdjson::MEMALLOC;
-        // Between calls a thread keeps at most keptBytesLimit (a parse that grows a buffer counts
-        // every parser's first), so a text the kept buffers fit needs no count.
+        // Between calls a thread keeps at most keptBytesLimit: a document that must grow counts
+        // every parser's buffers first, and the on-demand parser gives its own back after a
+        // parse that took it past. So a text that kept buffers fit as they are needs no count.
         kept_ = (kept_ && fits(text.size())) || bytesFor(text.size()) + keptBufferBytes() - bytes() <= keptBytesLimit;
         if (!kept_) prepareLarge(parser_, text.size(), documentDepth);
         std::optional<TextMarks> marks;
@@ -431,11 +432,12 @@ private:
                              parser_.implementation->n_structural_indexes);
     }
 
-    // The bytes this document's buffers would take once they serve a text of `size` bytes.
+    // Whether this document's buffers serve a text of `size` bytes as they are.
     bool fits(std::size_t size) const {
         return size <= parser_.capacity() && size <= parser_.doc.capacity() && size <= padded_.textCapacity();
     }
 
+    // The bytes this document's buffers would take once they serve a text of `size` bytes.
     std::size_t bytesFor(std::size_t size) const {
         return indexBytes(std::max(parser_.capacity(), size)) + documentBytes(std::max(parser_.doc.capacity(), size)) +
                padded_.bytesFor(size);
