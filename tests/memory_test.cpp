@@ -168,6 +168,27 @@ TEST(ParserMemory, KeptBytesAreBoundedWhateverTheText) {
     }
 }
 
+// Buffers kept for a text just within the limit, beside a parser made afterwards (json::parse's
+// document, for a text of one byte), take more than the limit: the next text, though it fits
+// the buffers kept, has every parser's buffers counted again, and the large ones go back.
+TEST(ParserMemory, BuffersKeptNearTheLimitAreCountedAgainOnceAnotherParserIsMade) {
+    // The decoding buffers for a text of n bytes take 4n + 8n + 5n/3 + n + 64 bytes; this text
+    // leaves less room under the limit than json::parse's document takes when it is made.
+    constexpr std::size_t size = 9140000;
+    const std::size_t rest = size - renameText(10, R"(,"x-padding":"")").size();
+    const std::string text = renameText(10, R"(,"x-padding":")" + std::string(rest, 'a') + '"');
+    ASSERT_EQ(text.size(), size);
+    std::thread([&] {
+        ASSERT_TRUE(decode<WorkspaceEdit>(text));
+        EXPECT_GE(json::keptTextCapacity(), size);  // kept: just within the limit alone
+        EXPECT_TRUE(std::holds_alternative<json::Value>(json::parse("1")));
+        EXPECT_GT(json::keptBufferBytes(), keptLimit);
+        ASSERT_TRUE(decode<WorkspaceEdit>(renameText(10)));
+        EXPECT_LE(json::keptBufferBytes(), keptLimit);
+        EXPECT_LT(json::keptTextCapacity(), size);
+    }).join();
+}
+
 // Ordinary messages keep the buffers they grew for the next message.
 TEST(ParserMemory, BuffersOfOrdinaryTextsAreKept) {
     const std::string text = renameText(1000);  // about 2 MB

@@ -41,6 +41,11 @@ std::size_t keptBufferBytes();
 // The same for json::parse's on-demand parser alone (Parse.cpp).
 std::size_t onDemandBufferBytes();
 
+// Called wherever a parser's buffers may grow without every parser's buffers being counted
+// against keptBytesLimit first (a new document, a text whose buffers are not kept, the
+// on-demand parser), so that the next parse counts them all again (Dom.cpp).
+void noteUncountedGrowth();
+
 // The largest text this thread's parser buffers and copies are sized for, over every parser
 // of the library. A seam for tests, declared in no public header.
 std::size_t keptTextCapacity();

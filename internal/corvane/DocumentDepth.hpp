@@ -46,7 +46,7 @@ public:
     static constexpr std::uint32_t noneOpened = 0xFFFFFFFF;
 
 private:
-    void lookUp(simdjson::internal::dom_parser_implementation* stages);  // notes how to find their record
+    void lookUp(simdjson::internal::dom_parser_implementation* stages);
 
     const simdjson::internal::dom_parser_implementation* stages_ = nullptr;  // the stages looked up last
     EntryOf entryOf_ = nullptr;                                              // and how to find their record

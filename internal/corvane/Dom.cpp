@@ -129,9 +129,9 @@ private:
 // Copies n bytes of text to `to` and zeroes the padding after them, noting the text's marks.
 // The copy and the scan share one pass over the text's whole steps of 64 bytes; its last
 // bytes are scanned in the copy, whose zeroed padding marks nothing, with one more vector
-// step rather than byte by byte. A call of its own, once per long text, so that its loop is
-// compiled alike whatever the parse around it inlines: inlined there, it took 1% more
-// instructions once the parse's other steps changed.
+// step rather than byte by byte. A call of its own, once per long text, so that the parse's
+// other steps do not change how its loop is compiled: inlined into the parse, it took 1% more
+// instructions once the depth watch was inlined there.
 [[gnu::noinline]] TextMarks copyNotingMarksWithSse2(char* to, const char* from, std::size_t n) {
     MarkScan scan;
     std::size_t i = 0;
@@ -281,6 +281,10 @@ private:
 class Document;
 thread_local Document* liveDocuments[2] = {};  // this thread's documents, for DomNode::exactNumber
 
+// How many times this thread's buffers may have grown without all of them being counted
+// against keptBytesLimit first (noteUncountedGrowth).
+thread_local std::uint64_t uncountedGrowths = 1;
+
 // A parser and its document, reused from one text to the next, with what the tape does not
 // hold of the numbers: the tape keeps a double's value but not its exact decimal, and -0 as
 // the integer 0. Those are read from the caller's text, found through the parser's structural
@@ -292,6 +296,7 @@ thread_local Document* liveDocuments[2] = {};  // this thread's documents, for D
 class Document {
 public:
     explicit Document(std::size_t slot) : slot_(slot) {
+        noteUncountedGrowth();
         sized_ = parser_.allocate(initialTextCapacity, documentDepth) == simdjson::SUCCESS;
         liveDocuments[slot_] = this;
     }
@@ -307,10 +312,14 @@ public:
         nextTape_ = 1;  // after the root word
         last_ = 0;
         if (!sized_) return simdjson::MEMALLOC;
-        // Between calls a thread keeps at most keptBytesLimit: a document that must grow counts
-        // every parser's buffers first, and the on-demand parser gives its own back after a
-        // parse that took it past. So a text that kept buffers fit as they are needs no count.
-        kept_ = (kept_ && fits(text.size())) || bytesFor(text.size()) + keptBufferBytes() - bytes() <= keptBytesLimit;
+        // Whether the buffers are kept after this text: every parser's are counted, unless they
+        // were counted and kept for an earlier text, nothing grew uncounted since, and this
+        // text needs no more of them, so that the count would find what it found then.
+        if (!(kept_ && countedAt_ == uncountedGrowths && fits(text.size()))) {
+            kept_ = bytesFor(text.size()) + keptBufferBytes() - bytes() <= keptBytesLimit;
+            if (kept_) countedAt_ = uncountedGrowths;
+            else noteUncountedGrowth();  // grown for this text, and release leaves up to initialTextCapacity
+        }
         if (!kept_) prepareLarge(parser_, text.size(), documentDepth);
         std::optional<TextMarks> marks;
         char* copy = padded_.copy(text, marks, kept_);
@@ -434,7 +443,8 @@ private:
 
     // Whether this document's buffers serve a text of `size` bytes as they are.
     bool fits(std::size_t size) const {
-        return size <= parser_.capacity() && size <= parser_.doc.capacity() && size <= padded_.textCapacity();
+        return size <= parser_.capacity() && size <= parser_.doc.capacity() &&
+               size + simdjson::SIMDJSON_PADDING <= padded_.bytes();
     }
 
     // The bytes this document's buffers would take once they serve a text of `size` bytes.
@@ -530,6 +540,7 @@ private:
     simdjson::dom::parser parser_{simdjson::SIMDJSON_MAXSIZE_BYTES};
     bool sized_ = false;
     bool kept_ = true;  // whether the last text's buffers are kept for the next one
+    std::uint64_t countedAt_ = 0;  // uncountedGrowths when the count last kept them
     PaddedCopy padded_;
     std::string_view text_;
     // (tape index, text offset) of each double and integer 0 the walk passed, in tape order.
@@ -605,6 +616,8 @@ std::optional<std::size_t> textFaultOffset(std::string_view text) {
     if (!fault) return std::nullopt;
     return fault->offset;
 }
+
+void noteUncountedGrowth() { ++uncountedGrowths; }
 
 std::size_t keptBufferBytes() {
     std::size_t total = onDemandBufferBytes();

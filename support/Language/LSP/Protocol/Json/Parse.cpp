@@ -133,6 +133,7 @@ od::parser& onDemandParser() {
 // hold: a value, or an error with the offset where it was noticed (the text's length where the
 // reader cannot tell).
 std::variant<Value, ParseError> parseOnDemand(const simdjson::padded_string& padded, std::size_t length) {
+    noteUncountedGrowth();  // its buffers are counted after the parse
     od::parser& parser = onDemandParser();
     Builder builder;
     od::document doc;
