@@ -170,12 +170,7 @@ bool decodeUInt(const json::Number& n, UInt& out, Decoder& d);
 void writeInt(std::string& out, std::int64_t i);
 void writeUInt(std::string& out, std::uint64_t u);
 void writeInt(Writer& out, std::int64_t i);
-void writeManyDigits(Writer& out, std::uint64_t u);
-// Positions and counts are mostly small: a single digit is written inline, without a call.
-inline void writeUInt(Writer& out, std::uint64_t u) {
-    if (u < 10) return out.put(static_cast<char>('0' + u));
-    writeManyDigits(out, u);
-}
+void writeUInt(Writer& out, std::uint64_t u);
 // The items of a list of unsigned integers (a semantic tokens' data: a million numbers is
 // common), comma-separated: one call for the list, not one per number of two digits or more.
 void writeUIntItems(Writer& out, const std::uint64_t* items, std::size_t count);
