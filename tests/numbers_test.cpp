@@ -106,6 +106,45 @@ TEST(NumbersIntegerFields, InRecordsEnumerationsAndUnions) {
     EXPECT_FALSE(decode<ProgressToken>("1e-400"));
 }
 
+// Integers are written and rendered with every digit, at each length the digit writers treat
+// apart (one digit, two, and the longest of each type).
+TEST(NumbersIntegerFields, AreWrittenWithEveryDigit) {
+    struct Case {
+        UInt u;
+        const char* digits;
+    };
+    const Case unsigned_[] = {
+        {0, "0"}, {9, "9"}, {10, "10"}, {99, "99"}, {100, "100"}, {1234567, "1234567"},
+        {4294967296ULL, "4294967296"}, {18446744073709551615ULL, "18446744073709551615"},
+    };
+    std::vector<UInt> data;
+    std::string items;
+    for (const Case& c : unsigned_) {
+        SCOPED_TRACE(c.digits);
+        const std::string d = c.digits;
+        EXPECT_EQ(encode(Position{c.u, 7}), R"({"character":7,"line":)" + d + "}");
+        EXPECT_EQ(show(Position{7, c.u}), "Position {_line = 7, _character = " + d + "}");
+        data.push_back(c.u);
+        items += (items.empty() ? "" : ",") + d;
+    }
+    EXPECT_EQ(encode(SemanticTokens{std::nullopt, data}), R"({"data":[)" + items + "]}");
+
+    struct SignedCase {
+        Int32 i;
+        const char* digits;
+    };
+    const SignedCase signed_[] = {
+        {0, "0"}, {-1, "-1"}, {-10, "-10"}, {2147483647, "2147483647"}, {INT32_MIN, "-2147483648"},
+    };
+    for (const SignedCase& c : signed_) {
+        SCOPED_TRACE(c.digits);
+        const std::string d = c.digits;
+        const VersionedTextDocumentIdentifier id{Uri("u"), c.i};
+        EXPECT_EQ(encode(id), R"({"uri":"u","version":)" + d + "}");
+        EXPECT_EQ(show(id), R"(VersionedTextDocumentIdentifier {_uri = "u", _version = )" + d + "}");
+    }
+}
+
 // ---- float fields ------------------------------------------------------------------------
 
 // A float component is the float nearest to the number's exact value, rounded once: a number

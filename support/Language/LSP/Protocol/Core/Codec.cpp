@@ -10,29 +10,8 @@
 #include "Language/LSP/Protocol/Core/Vocabulary.hpp"
 
 #include "corvane/FromChars.hpp"
-#include "corvane/WriteDigits.hpp"
 
 namespace corvane::core {
-
-void writeInt(std::string& out, std::int64_t i) {
-    char buf[24];
-    out.append(buf, std::to_chars(buf, buf + sizeof buf, i).ptr);
-}
-
-void writeUInt(std::string& out, std::uint64_t u) {
-    char buf[24];
-    out.append(buf, std::to_chars(buf, buf + sizeof buf, u).ptr);
-}
-
-void writeManyDigits(Writer& out, std::uint64_t u) { json::writeDigits(out, u); }
-
-void writeUIntItems(Writer& out, const std::uint64_t* items, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i) out.put(',');
-        if (items[i] < 10) out.put(static_cast<char>('0' + items[i]));
-        else json::writeDigits(out, items[i]);
-    }
-}
 
 void sortByKey(std::vector<KeyAt>& members) {
     auto byKey = [](const KeyAt& a, const KeyAt& b) { return a.key < b.key; };
@@ -77,8 +56,6 @@ std::size_t membersWithin(const JsonObject& x) {
         if (item.isObject() || item.isArray()) pending.push_back(&item);
     return x.size() + membersBelow(pending);
 }
-
-void writeInt(Writer& out, std::int64_t i) { json::writeDigits(out, i); }
 
 namespace {
 

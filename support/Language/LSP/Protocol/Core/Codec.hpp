@@ -49,6 +49,14 @@ CORVANE_INLINE std::size_t firstIndexWhere(Test&& test) {
 using json::Decoder;
 using json::Writer;
 
+// Appends a literal whose length is known where it is written: `out += "..."` is the string's
+// append of a C string, which counts the literal's bytes at each call wherever the compiler
+// leaves that append a call (which depends on what else the compile unit holds).
+template <std::size_t N>
+CORVANE_INLINE void appendLiteral(std::string& out, const char (&text)[N]) {
+    out.append(text, N - 1);
+}
+
 // Renders "(" ... ")" around f's output when the precedence asks for it.
 template <class F>
 void parenthesised(std::string& out, bool paren, F&& f) {
@@ -170,12 +178,7 @@ bool decodeUInt(const json::Number& n, UInt& out, Decoder& d);
 void writeInt(std::string& out, std::int64_t i);
 void writeUInt(std::string& out, std::uint64_t u);
 void writeInt(Writer& out, std::int64_t i);
-void writeManyDigits(Writer& out, std::uint64_t u);
-// Positions and counts are mostly small: a single digit is written inline, without a call.
-inline void writeUInt(Writer& out, std::uint64_t u) {
-    if (u < 10) return out.put(static_cast<char>('0' + u));
-    writeManyDigits(out, u);
-}
+void writeUInt(Writer& out, std::uint64_t u);
 // The items of a list of unsigned integers (a semantic tokens' data: a million numbers is
 // common), comma-separated: one call for the list, not one per number of two digits or more.
 void writeUIntItems(Writer& out, const std::uint64_t* items, std::size_t count);
@@ -415,11 +418,11 @@ struct Codec<std::optional<T>> : ElementWise<Codec, std::optional<T>> {
     }
     static void render(std::string& out, int prec, const std::optional<T>& x) {
         if (!x) {
-            out += "Nothing";
+            appendLiteral(out, "Nothing");
             return;
         }
         parenthesised(out, prec >= 11, [&] {
-            out += "Just ";
+            appendLiteral(out, "Just ");
             Codec<T>::render(out, 11, *x);
         });
     }
@@ -856,10 +859,10 @@ struct Codec<Or<A, B>> : ElementWise<Codec, Or<A, B>> {
     static void render(std::string& out, int prec, const U& x) {
         parenthesised(out, prec >= 11, [&] {
             if (x.isLeft()) {
-                out += "InL ";
+                appendLiteral(out, "InL ");
                 Codec<A>::render(out, 11, x.left());
             } else {
-                out += "InR ";
+                appendLiteral(out, "InR ");
                 Codec<B>::render(out, 11, x.right());
             }
         });

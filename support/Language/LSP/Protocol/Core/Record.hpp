@@ -317,14 +317,14 @@ void recordRender(std::string& out, int prec, const T& x) {
     } else {
         parenthesised(out, prec >= 11, [&] {
             out += Meta<T>::name;
-            out += " {";
+            appendLiteral(out, " {");
             bool first = true;
             forEachField<T>([&](const auto& field) {
                 using F = typename std::remove_cvref_t<decltype(field)>::Type;
-                if (!first) out += ", ";
+                if (!first) appendLiteral(out, ", ");
                 first = false;
                 out += field.label;
-                out += " = ";
+                appendLiteral(out, " = ");
                 Codec<F>::render(out, 0, x.*field.member);
             });
             out += '}';
@@ -524,23 +524,23 @@ void chainRender(std::string& out, int prec, const T& x) {
         // A parent is rendered after "Just " at precedence 11, so in parentheses.
         if (depth > 0 || prec >= 11) out += '(';
         out += Meta<T>::name;
-        out += " {";
+        appendLiteral(out, " {");
         levelFieldsWhile<T>([&](const auto& field) {
             using F = typename std::remove_cvref_t<decltype(field)>::Type;
             out += field.label;
-            out += " = ";
+            appendLiteral(out, " = ");
             Codec<F>::render(out, 0, at->*field.member);
-            out += ", ";
+            appendLiteral(out, ", ");
             return true;
         });
         out += linkField<T>.label;
-        out += " = ";
+        appendLiteral(out, " = ");
         at = nextLevel(*at);
         if (!at) {
-            out += "Nothing";
+            appendLiteral(out, "Nothing");
             break;
         }
-        out += "Just ";
+        appendLiteral(out, "Just ");
     }
     for (std::size_t i = depth + 1; i-- > 0;) {
         out += '}';

@@ -1,0 +1,58 @@
+// The integer writers of the typed encoders and renderers (declared in Codec.hpp). This file
+// is compiled on its own, outside the library's compile batches (see CMakeLists.txt): what
+// the compiler inlines into a function depends on what else its compile unit holds, and in a
+// batch with the parser and the untyped writer it left std::to_chars's digit loop, and even
+// the Writer's room check, as a call per number, which took a twentieth of the time of
+// encoding positions and ranges.
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "Language/LSP/Protocol/Core/Codec.hpp"
+
+namespace corvane::core {
+
+namespace {
+
+// Writes i's digits at `at`, which has room for 24 bytes (20 digits and a sign), and returns
+// their end. Flattened, so that std::to_chars's digit loop, a function of its own, is inlined
+// here however many callers it has.
+template <class Integer>
+[[gnu::flatten, gnu::always_inline]] inline char* digitsAt(char* at, Integer i) {
+    return std::to_chars(at, at + 24, i).ptr;
+}
+
+template <class Integer>
+void writeDigits(Writer& out, Integer i) {
+    out.reserve(24);
+    out.advance(static_cast<std::size_t>(digitsAt(out.cursor(), i) - out.cursor()));
+}
+
+template <class Integer>
+void appendDigits(std::string& out, Integer i) {
+    char digits[24];
+    out.append(digits, digitsAt(digits, i));
+}
+
+}  // namespace
+
+void writeInt(std::string& out, std::int64_t i) { appendDigits(out, i); }
+void writeUInt(std::string& out, std::uint64_t u) { appendDigits(out, u); }
+void writeInt(Writer& out, std::int64_t i) { writeDigits(out, i); }
+
+// Positions and counts are mostly small: a single digit is written without to_chars.
+void writeUInt(Writer& out, std::uint64_t u) {
+    if (u < 10) return out.put(static_cast<char>('0' + u));
+    writeDigits(out, u);
+}
+
+void writeUIntItems(Writer& out, const std::uint64_t* items, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i) out.put(',');
+        if (items[i] < 10) out.put(static_cast<char>('0' + items[i]));
+        else writeDigits(out, items[i]);
+    }
+}
+
+}  // namespace corvane::core
