@@ -259,7 +259,7 @@ void registerMessage(std::size_t i) {
         Value v = std::get<Value>(json::parse(m.text));
         runKeeping(s, m, [&] { return parseJSON<T>(v); });
     });
-    add("toEncoding", [&m](benchmark::State& s) {
+    add("encode", [&m](benchmark::State& s) {
         T x = decoded<T>(m);
         run(s, m, [&] { benchmark::DoNotOptimize(encode(x)); });
     });
@@ -514,9 +514,9 @@ int main(int argc, char** argv) {
             goal("goal: decode / boost arena >= 1", ratio("decode (text to typed)", "boost parse (arena, reused parser)"), 1);
             goal("goal: decode / simdjson parse >= 0.35", ratio("decode (text to typed)", "simdjson parse"), 0.35);
         }
-        goal("goal: toEncoding / simdjson write >= 1.5", ratio("toEncoding", "simdjson write"), 1.5);
-        goal("goal: toEncoding / nlohmann dump >= 3", ratio("toEncoding", "nlohmann dump"), 3);
-        info("toEncoding / boost serialize", ratio("toEncoding", "boost serialize"));
+        goal("goal: encode / simdjson write >= 1.5", ratio("encode", "simdjson write"), 1.5);
+        goal("goal: encode / nlohmann dump >= 3", ratio("encode", "nlohmann dump"), 3);
+        info("encode / boost serialize", ratio("encode", "boost serialize"));
         goal("goal: hash / simdjson parse >= 1", ratio("hash", "simdjson parse"), 1);
         goal("goal: heap bytes per text byte <= 1.5", heapRatios[i], 1.5, true);
         std::printf("  %-38s %12.2f\n", "peak resident bytes per text byte", peakRatios[i]);

@@ -41,7 +41,7 @@ DECODE = [
     ("nlohmann parse", "nlohmann parse", "#e0a96d"),
 ]
 ENCODE = [
-    ("corvane encode", "toEncoding", "#1f5fa8"),
+    ("corvane encode", "encode", "#1f5fa8"),
     ("simdjson write", "simdjson write", "#8fb3d9"),
     ("Boost.JSON serialize", "boost serialize", "#9bc48e"),
     ("nlohmann dump", "nlohmann dump", "#e0a96d"),

@@ -36,7 +36,7 @@ WorkspaceEdit: rename, 1000 files x 20 edits (2.21 MB)
   nlohmann parse + destroy                       22.0       0.04
   boost parse                                   120.0       0.20
   decode (text to typed)                        366.0       0.62
-  toEncoding                                   1314.0       2.23
+  encode                                       1314.0       2.23
   simdjson write                                327.0       0.55
   nlohmann dump                                 173.0       0.29
   boost serialize                               400.0       0.68
@@ -44,14 +44,14 @@ WorkspaceEdit: rename, 1000 files x 20 edits (2.21 MB)
   goal: decode / simdjson parse >= 0.5           0.62        met
   goal: decode / nlohmann parse >= 4            13.31        met
   decode / boost parse                           3.05
-  goal: toEncoding / simdjson write >= 1.5       4.02        met
+  goal: encode / simdjson write >= 1.5           4.02        met
   goal: heap bytes per text byte <= 1.5          0.66        met
   peak resident bytes per text byte              2.51
 
 [TextEdit] & <friends>: 20000 edits (2.10 MB)
   simdjson parse                                874.0       1.00
   decode (text to typed)                        183.0       0.21
-  toEncoding                                    800.0       0.92
+  encode                                        800.0       0.92
   order of equal copies                         250.0       0.29
   goal: decode / simdjson parse >= 0.5           0.21    NOT MET
   goal: decode / nlohmann parse >= 4                -    not run
@@ -148,7 +148,7 @@ class ReadResults(unittest.TestCase):
         self.assertEqual(rename["nlohmann parse"], 27.5)  # not the "+ destroy" row
         self.assertEqual(rename["nlohmann parse + destroy"], 22.0)
         self.assertEqual(rename["order of equal copies"], 500.0)
-        self.assertEqual(rename["goal: toEncoding / simdjson write >= 1.5"], 4.02)
+        self.assertEqual(rename["goal: encode / simdjson write >= 1.5"], 4.02)
         self.assertEqual(messages[1][2]["goal: decode / simdjson parse >= 0.5"], 0.21)
         # Ratios that were not measured are left out, not read as 0.
         self.assertNotIn("goal: decode / nlohmann parse >= 4", messages[1][2])
