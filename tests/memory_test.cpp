@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "test_support.hpp"
 
@@ -139,6 +141,14 @@ std::string tokensText(std::size_t integers) {
     return t;
 }
 
+// A progress notification whose value is `zeros` integers 0, the last one -0, about 2 bytes each.
+std::string zerosText(std::size_t zeros) {
+    std::string t = R"({"token":1,"value":[)";
+    for (std::size_t i = 1; i < zeros; ++i) t += "0,";
+    t += "-0]}";
+    return t;
+}
+
 // What a thread keeps after decoding a message and freeing what it decoded is bounded in bytes,
 // however many bytes of buffer each byte of the text needed: 16 of tape for each short number,
 // 4 of structural index for each number and comma. Counted by the allocator, on a thread whose
@@ -151,15 +161,22 @@ TEST(ParserMemory, KeptBytesAreBoundedWhateverTheText) {
         std::string text;
         bool (*decodes)(const std::string&);
     };
+    const auto progress = [](const std::string& text) { return decode<ProgressParams>(text).ok(); };
+    const auto parses = [](const std::string& text) { return std::holds_alternative<json::Value>(json::parse(text)); };
     const Case cases[] = {
+        // Kept buffers just within the limit, beside the record of where the text's numbers
+        // stand (8 bytes for each integer 0, made as a -0 may be among them) when its value is
+        // read: that record goes back rather than pass the limit.
+        {"4,400,000 untyped zeros and a -0 (8.8 MB)", zerosText(4400000), progress},
+        {"json::parse of 4,400,000 zeros and a -0", zerosText(4400000), parses},
         {"7,000,000 token integers (15.9 MB)", tokensText(7000000), tokens},
         {"2,000,000 token integers", tokensText(2000000), tokens},
         {"1,500,000 token integers", tokensText(1500000), tokens},
         {"a rename of 20 MB", renameText(10000), rename},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
         std::thread([&] {
+            SCOPED_TRACE(c.what);
             const std::size_t before = allocatedBytes();
             ASSERT_TRUE(c.decodes(c.text));
             EXPECT_LE(allocatedBytes() - before, keptLimit);
@@ -187,6 +204,50 @@ TEST(ParserMemory, BuffersKeptNearTheLimitAreCountedAgainOnceAnotherParserIsMade
         EXPECT_LE(json::keptBufferBytes(), keptLimit);
         EXPECT_LT(json::keptTextCapacity(), size);
     }).join();
+}
+
+// Buffers that grow between two counts are counted again before they are kept: those a text
+// whose buffers are not kept leaves (they go back to their first size, which may be more than
+// they were), and a text copy grown for a text that the parser's buffers fit. Each sequence on
+// a thread whose buffers start small, with a text that leaves the thread just within the limit
+// (its buffers kept); what the thread keeps stays within the limit after every step.
+TEST(ParserMemory, BuffersThatGrowBetweenCountsAreCountedAgain) {
+    enum class Step { Decode, Parse, ParseNearTheLimit };
+    struct Sequence {
+        std::string_view what;
+        std::vector<std::pair<Step, std::string>> steps;
+    };
+    const std::string large = renameText(5000);  // about 10 MB: its buffers are not kept
+    const Sequence sequences[] = {
+        {"a text whose buffers are not kept, beside buffers kept near the limit",
+         {{Step::Decode, "{}"}, {Step::ParseNearTheLimit, {}}, {Step::Decode, large}, {Step::Parse, "[1]"}}},
+        {"a text that grows the copy only, beside buffers kept near the limit",
+         {{Step::Decode, large}, {Step::ParseNearTheLimit, {}}, {Step::Decode, "{}"}, {Step::Decode, renameText(30)}}},
+    };
+    for (const Sequence& sequence : sequences) {
+        std::thread([&] {
+            SCOPED_TRACE(sequence.what);
+            for (const auto& [step, text] : sequence.steps) {
+                SCOPED_TRACE(text.substr(0, 20));
+                switch (step) {
+                case Step::Decode: ASSERT_TRUE(decode<WorkspaceEdit>(text)); break;
+                case Step::Parse: ASSERT_TRUE(std::holds_alternative<json::Value>(json::parse(text))); break;
+                case Step::ParseNearTheLimit: {
+                    // json::parse's buffers for a text of n bytes take 4n + 8n + 5n/3 + n + 64 bytes
+                    // (Buffers.hpp): the longest string whose buffers fit beside what is kept.
+                    const std::size_t room = keptLimit - json::keptBufferBytes();
+                    std::size_t n = room * 3 / 44;
+                    while (4 * n + 8 * n + 5 * n / 3 + n + 64 > room) --n;
+                    const std::string near = '"' + std::string(n - 2, 'a') + '"';
+                    ASSERT_TRUE(std::holds_alternative<json::Value>(json::parse(near)));
+                    ASSERT_GE(json::keptTextCapacity(), n);  // kept
+                    break;
+                }
+                }
+                EXPECT_LE(json::keptBufferBytes(), keptLimit);
+            }
+        }).join();
+    }
 }
 
 // Ordinary messages keep the buffers they grew for the next message.
