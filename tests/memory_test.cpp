@@ -206,48 +206,45 @@ TEST(ParserMemory, BuffersKeptNearTheLimitAreCountedAgainOnceAnotherParserIsMade
     }).join();
 }
 
-// Buffers that grow between two counts are counted again before they are kept: those a text
-// whose buffers are not kept leaves (they go back to their first size, which may be more than
-// they were), and a text copy grown for a text that the parser's buffers fit. Each sequence on
-// a thread whose buffers start small, with a text that leaves the thread just within the limit
-// (its buffers kept); what the thread keeps stays within the limit after every step.
-TEST(ParserMemory, BuffersThatGrowBetweenCountsAreCountedAgain) {
-    enum class Step { Decode, Parse, ParseNearTheLimit };
-    struct Sequence {
-        std::string_view what;
-        std::vector<std::pair<Step, std::string>> steps;
-    };
+// json::parse of the longest string whose buffers fit in `room` bytes, which they take as they
+// are kept: a text of n bytes takes 4n + 8n + 5n/3 of parser buffers and n + 64 of copy
+// (Buffers.hpp), and the parser's own first buffers are counted in `room`.
+void parseNearTheLimit(std::size_t room) {
+    std::size_t n = room * 3 / 44;
+    while (4 * n + 8 * n + 5 * n / 3 + n + 64 > room) --n;
+    ASSERT_TRUE(std::holds_alternative<json::Value>(json::parse('"' + std::string(n - 2, 'a') + '"')));
+    ASSERT_GE(json::keptTextCapacity(), n);  // kept
+}
+
+// Buffers that may have grown since they were last counted are counted again before a text
+// is taken as fitting them: those a text whose buffers are not kept leaves, and a text copy
+// that grows for a text the parser's buffers fit. Each sequence runs on a thread whose buffers
+// start small, beside json::parse's buffers kept just within the limit; what the thread keeps
+// stays within the limit after every text.
+TEST(ParserMemory, BuffersThatMayHaveGrownAreCountedAgain) {
     const std::string large = renameText(5000);  // about 10 MB: its buffers are not kept
-    const Sequence sequences[] = {
-        {"a text whose buffers are not kept, beside buffers kept near the limit",
-         {{Step::Decode, "{}"}, {Step::ParseNearTheLimit, {}}, {Step::Decode, large}, {Step::Parse, "[1]"}}},
-        {"a text that grows the copy only, beside buffers kept near the limit",
-         {{Step::Decode, large}, {Step::ParseNearTheLimit, {}}, {Step::Decode, "{}"}, {Step::Decode, renameText(30)}}},
+    const auto decodes = [](const std::string& text) {
+        ASSERT_TRUE(decode<WorkspaceEdit>(text));
+        EXPECT_LE(json::keptBufferBytes(), keptLimit);
     };
-    for (const Sequence& sequence : sequences) {
-        std::thread([&] {
-            SCOPED_TRACE(sequence.what);
-            for (const auto& [step, text] : sequence.steps) {
-                SCOPED_TRACE(text.substr(0, 20));
-                switch (step) {
-                case Step::Decode: ASSERT_TRUE(decode<WorkspaceEdit>(text)); break;
-                case Step::Parse: ASSERT_TRUE(std::holds_alternative<json::Value>(json::parse(text))); break;
-                case Step::ParseNearTheLimit: {
-                    // json::parse's buffers for a text of n bytes take 4n + 8n + 5n/3 + n + 64 bytes
-                    // (Buffers.hpp): the longest string whose buffers fit beside what is kept.
-                    const std::size_t room = keptLimit - json::keptBufferBytes();
-                    std::size_t n = room * 3 / 44;
-                    while (4 * n + 8 * n + 5 * n / 3 + n + 64 > room) --n;
-                    const std::string near = '"' + std::string(n - 2, 'a') + '"';
-                    ASSERT_TRUE(std::holds_alternative<json::Value>(json::parse(near)));
-                    ASSERT_GE(json::keptTextCapacity(), n);  // kept
-                    break;
-                }
-                }
-                EXPECT_LE(json::keptBufferBytes(), keptLimit);
-            }
-        }).join();
-    }
+    std::thread([&] {
+        SCOPED_TRACE("a text whose buffers are not kept");
+        decodes("{}");
+        parseNearTheLimit(keptLimit - json::keptBufferBytes());
+        decodes(large);
+        ASSERT_TRUE(std::holds_alternative<json::Value>(json::parse("[1]")));
+        EXPECT_LE(json::keptBufferBytes(), keptLimit);
+    }).join();
+    std::thread([&] {
+        SCOPED_TRACE("a text that grows the copy alone");
+        const std::size_t before = json::keptBufferBytes();
+        ASSERT_TRUE(std::holds_alternative<json::Value>(json::parse("[1]")));
+        const std::size_t parseBuffers = json::keptBufferBytes() - before;  // made for "[1]"
+        decodes(large);
+        decodes("{}");  // sizes the tape for texts of up to 32 bytes, the copy for 2
+        parseNearTheLimit(keptLimit - json::keptBufferBytes() + parseBuffers);
+        decodes(R"({"changes":{"file:///abc.c":[]}})");  // 32 bytes
+    }).join();
 }
 
 // Ordinary messages keep the buffers they grew for the next message.

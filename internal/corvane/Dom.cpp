@@ -320,7 +320,7 @@ public:
         if (!(kept_ && countedAt_ == uncountedGrowths && fits(text.size()))) {
             kept_ = bytesFor(text.size()) + keptBufferBytes() - bytes() <= keptBytesLimit;
             if (kept_) countedAt_ = uncountedGrowths;
-            else noteUncountedGrowth();  // grown for this text, and release leaves up to initialTextCapacity
+            else noteUncountedGrowth();  // grown for this text; release leaves the first index, which a parser whose allocation failed lacked
         }
         if (!kept_) prepareLarge(parser_, text.size(), documentDepth);
         std::optional<TextMarks> marks;
