@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -161,14 +162,7 @@ TEST(ParserMemory, KeptBytesAreBoundedWhateverTheText) {
         std::string text;
         bool (*decodes)(const std::string&);
     };
-    const auto progress = [](const std::string& text) { return decode<ProgressParams>(text).ok(); };
-    const auto parses = [](const std::string& text) { return std::holds_alternative<json::Value>(json::parse(text)); };
     const Case cases[] = {
-        // Kept buffers just within the limit, beside the record of where the text's numbers
-        // stand (8 bytes for each integer 0, made as a -0 may be among them) when its value is
-        // read: that record goes back rather than pass the limit.
-        {"4,400,000 untyped zeros and a -0 (8.8 MB)", zerosText(4400000), progress},
-        {"json::parse of 4,400,000 zeros and a -0", zerosText(4400000), parses},
         {"7,000,000 token integers (15.9 MB)", tokensText(7000000), tokens},
         {"2,000,000 token integers", tokensText(2000000), tokens},
         {"1,500,000 token integers", tokensText(1500000), tokens},
@@ -244,6 +238,32 @@ TEST(ParserMemory, BuffersThatMayHaveGrownAreCountedAgain) {
         decodes("{}");  // sizes the tape for texts of up to 32 bytes, the copy for 2
         parseNearTheLimit(keptLimit - json::keptBufferBytes() + parseBuffers);
         decodes(R"({"changes":{"file:///abc.c":[]}})");  // 32 bytes
+    }).join();
+}
+
+// The record of where a text's numbers stand (8 bytes for each integer 0, made as a -0 may be
+// among them) grows as the value is read, after the buffers were counted: beside buffers kept
+// just within the limit, it is given back rather than pass the limit. Counted by the allocator
+// too, on a thread whose buffers start small.
+TEST(ParserMemory, TheRecordOfNumbersIsGivenBackRatherThanPassTheLimit) {
+    const std::string sizing = R"({"token":1,"value":")" + std::string(400000, 'a') + R"("})";
+    const std::string zeros = zerosText(150000);  // 300 KB: its record takes 1.2 MB at least
+    std::thread([&] {
+        const std::size_t before = allocatedBytes();
+        ASSERT_TRUE(decode<ProgressParams>(sizing));  // buffers kept for 400 KB
+        parseNearTheLimit(keptLimit - json::keptBufferBytes());
+        {
+            const Result<ProgressParams> r = decode<ProgressParams>(zeros);
+            ASSERT_TRUE(r);
+            ASSERT_EQ(r->_value.asArray().size(), 150000u);
+            const json::Number last = r->_value.asArray()[149999].asNumber();
+            EXPECT_TRUE(last.repr() == json::Number::Repr::Double && std::signbit(last.asDouble()));  // the -0
+        }
+        EXPECT_GE(json::keptTextCapacity(), sizing.size());  // the buffers are kept
+        EXPECT_LE(json::keptBufferBytes(), keptLimit);
+        // The allocator holds some KB more than the count, which takes simdjson's buffers at
+        // their requested sizes: its rounding, its depth stacks, the parsers themselves.
+        EXPECT_LE(allocatedBytes() - before, keptLimit + (std::size_t(64) << 10));
     }).join();
 }
 
