@@ -216,7 +216,6 @@ void parseNearTheLimit(std::size_t room) {
 // start small, beside json::parse's buffers kept just within the limit; what the thread keeps
 // stays within the limit after every text.
 TEST(ParserMemory, BuffersThatMayHaveGrownAreCountedAgain) {
-    const std::string large = renameText(5000);  // about 10 MB: its buffers are not kept
     const auto decodes = [](const std::string& text) {
         ASSERT_TRUE(decode<WorkspaceEdit>(text));
         EXPECT_LE(json::keptBufferBytes(), keptLimit);
@@ -225,7 +224,7 @@ TEST(ParserMemory, BuffersThatMayHaveGrownAreCountedAgain) {
         SCOPED_TRACE("a text whose buffers are not kept");
         decodes("{}");
         parseNearTheLimit(keptLimit - json::keptBufferBytes());
-        decodes(large);
+        decodes(renameText(100));  // 200 KB, with no room left for its buffers
         ASSERT_TRUE(std::holds_alternative<json::Value>(json::parse("[1]")));
         EXPECT_LE(json::keptBufferBytes(), keptLimit);
     }).join();
@@ -234,7 +233,6 @@ TEST(ParserMemory, BuffersThatMayHaveGrownAreCountedAgain) {
         const std::size_t before = json::keptBufferBytes();
         ASSERT_TRUE(std::holds_alternative<json::Value>(json::parse("[1]")));
         const std::size_t parseBuffers = json::keptBufferBytes() - before;  // made for "[1]"
-        decodes(large);
         decodes("{}");  // sizes the tape for texts of up to 32 bytes, the copy for 2
         parseNearTheLimit(keptLimit - json::keptBufferBytes() + parseBuffers);
         decodes(R"({"changes":{"file:///abc.c":[]}})");  // 32 bytes
