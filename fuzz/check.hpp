@@ -2,9 +2,11 @@
 // involved, then aborts so that libFuzzer keeps the input as a crash.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace corvane_fuzz {
 
@@ -31,6 +33,27 @@ auto withPortableScans(F&& f) {
     } restore;
     corvane::json::detail::setVectorScans(false);
     return f();
+}
+
+}  // namespace corvane_fuzz
+
+namespace corvane_fuzz {
+
+// Texts of 16 KB or more take the parser's long-text path, where the copy of the text and the
+// scan for its marks are one pass: the targets parse each input also behind this many blanks,
+// which change nothing but the offsets of errors.
+inline constexpr std::size_t blanks = std::size_t(16) << 10;
+
+inline std::string behindBlanks(std::string_view text) { return std::string(blanks, ' ').append(text); }
+
+// What a parse error's message says of the text behind the blanks: its offset moved on by them.
+inline std::string movedOn(const std::string& message) {
+    constexpr std::string_view at = "invalid JSON at byte ";
+    if (message.rfind(at, 0) != 0) return message;
+    const std::size_t end = message.find(':', at.size());
+    if (end == std::string::npos) return message;
+    const std::size_t offset = std::stoull(message.substr(at.size(), end - at.size()));
+    return std::string(at) + std::to_string(offset + blanks) + message.substr(end);
 }
 
 }  // namespace corvane_fuzz

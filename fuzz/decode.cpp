@@ -1,7 +1,8 @@
 // The first byte picks a protocol type (by its position in AllTypes), the rest is JSON text.
 // Any input decodes to a value or a failure, the same from the text as from its parsed tree. A decoded value writes the same text through
 // every encoder, decodes from that text to an equal value with the same hash and order, and
-// renders without trouble. The portable reading of the text decodes as the vector one does.
+// renders without trouble. The portable reading of the text decodes as the vector one does, and
+// so does the text behind 16 KB of blanks (the long-text path).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -40,6 +41,12 @@ void roundTrip(std::string_view text) {
     FUZZ_REQUIRE(portable.ok() == first.ok(), std::string(text));
     if (first) FUZZ_REQUIRE(portable.value() == first.value() && encode(portable.value()) == encode(first.value()), std::string(text));
     else FUZZ_REQUIRE(portable.failure() == first.failure(), first.failure().describe() + "\nportable: " + portable.failure().describe());
+    const Result<T> behind = decode<T>(corvane_fuzz::behindBlanks(text));
+    FUZZ_REQUIRE(behind.ok() == first.ok(), std::string(text));
+    if (first) FUZZ_REQUIRE(behind.value() == first.value(), std::string(text));
+    else FUZZ_REQUIRE(behind.failure().message == corvane_fuzz::movedOn(first.failure().message) &&
+                          behind.failure().path == first.failure().path,
+                      first.failure().describe() + "\nbehind blanks: " + behind.failure().describe());
     if (!first) {
         const Failure& f = first.failure();
         FUZZ_REQUIRE(!f.message.empty(), std::string(text));

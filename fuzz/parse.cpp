@@ -2,7 +2,8 @@
 // that parses to the same value, with the same hash, and writing is canonical: the written
 // text writes back unchanged. The walk that places a refused text's fault finds one in
 // exactly the texts the parser refuses, where the error says. The portable reading of the text
-// gives the same value or error as the vector one.
+// gives the same value or error as the vector one, and so does the text behind 16 KB of blanks
+// (the long-text path), its error's offset moved on by them.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -44,6 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     else FUZZ_REQUIRE(errorOf(result) == errorOf(portable) && std::get<json::ParseError>(result).offset ==
                                                                   std::get<json::ParseError>(portable).offset,
                       errorOf(result) + "\nportable: " + errorOf(portable));
+    const auto behind = json::parse(corvane_fuzz::behindBlanks(text));
+    if (v != nullptr) FUZZ_REQUIRE(parsed(behind) != nullptr && *parsed(behind) == *v, errorOf(behind) + "\nbehind blanks: " + std::string(text));
+    else FUZZ_REQUIRE(errorOf(behind) == corvane_fuzz::movedOn(errorOf(result)) &&
+                          std::get<json::ParseError>(behind).offset == std::get<json::ParseError>(result).offset + corvane_fuzz::blanks,
+                      errorOf(result) + "\nbehind blanks: " + errorOf(behind));
     const std::optional<std::size_t> fault = json::textFaultOffset(text);
     if (v == nullptr) {
         const auto& e = std::get<json::ParseError>(result);

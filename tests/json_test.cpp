@@ -539,6 +539,61 @@ TEST(JsonOrderAndHash, KindsOrderNullBoolNumberStringArrayObject) {
     EXPECT_LT(cmp(Value(Object{{"a", 9}}), Value(Object{{"b", 0}})), 0);
 }
 
+// Two texts that differ in one byte are unequal, whichever byte it is and however long they
+// are (short texts are compared a few words at a time): as strings and as keys.
+TEST(JsonOrderAndHash, TextsDifferingInAnyOneByteAreUnequal) {
+    const std::string base = "file:///project/src/abcdefghijklmnopqrstuvwxyz0123456789";
+    for (const std::size_t n : {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 24, 31, 33, 48}) {
+        const std::string a = base.substr(0, n);
+        for (std::size_t at = 0; at < n; ++at) {
+            std::string b = a;
+            b[at] ^= 0x01;
+            SCOPED_TRACE(a + " vs " + b);
+            EXPECT_NE(Value(a), Value(b));
+            EXPECT_NE(Value(Object{{a, 1}}), Value(Object{{b, 1}}));
+            EXPECT_NE(cmp(Value(a), Value(b)), 0);
+        }
+        EXPECT_EQ(Value(a), Value(std::string(a)));
+    }
+    EXPECT_NE(parsed(R"("file:///a")"), parsed(R"("file:///b")"));
+    EXPECT_NE(parsed(R"({"abcdefghi":1})"), parsed(R"({"abcdefghj":1})"));
+}
+
+// Texts order by their first differing byte, taken as unsigned (as memcmp does), whatever the
+// bytes after it say, then a prefix before the longer text: rows where a later byte, or the
+// length, would say the opposite. Each as strings, as keys and as items of arrays.
+TEST(JsonOrderAndHash, TextsOrderByTheirFirstDifferingByte) {
+    struct Row {
+        std::string_view a, b;  // a < b
+    };
+    const Row rows[] = {
+        {"abc", "bba"},                            // 3 bytes: byte 0 says less, byte 2 greater
+        {"aab", "aba"},                            // 3 bytes: the middle byte decides
+        {"abcdefgh", "bbcdefga"},                  // 8 bytes: byte 0, against byte 7
+        {"bbcdefga", "bbcdefgb"},                  // 8 bytes: the last byte decides
+        {"aaaaaaaab", "aaaaaaaba"},                // 9 bytes: byte 7, against byte 8
+        {"file:///a.cz", "file:///b.ca"},          // 12 bytes: byte 8, against byte 11
+        {"0123456789abcdeZ", "0123456789abcdfA"},  // 16 bytes: byte 14, against byte 15
+        {"0123456789abcdeZ", "1123456789abcdeA"},  // 16 bytes: byte 0, against byte 15
+        {"abcdefghijklmnopz", "abcdefghijklmnoqa"},  // 17 bytes: byte 15, against byte 16
+        {"azzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz", "baaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},  // 40 bytes
+        {"file:///project/a.cpp", "file:///project/b.c"},  // the longer text first, by byte 16
+        {"abcdefgh", "abcdefghi"},                 // a prefix first
+        {"a\x7fzzzzzzzz", "a\x80" "aaaaaaaa"},     // 0x7f before 0x80: bytes are unsigned
+        {"zzzzzzzzzz\x7f", "zzzzzzzzzz\xc3\xa9"},  // the same, in the last byte of 11
+    };
+    for (const Row& row : rows) {
+        const std::string a(row.a), b(row.b);
+        SCOPED_TRACE(a + " < " + b);
+        EXPECT_EQ(cmp(Value(a), Value(b)), -1);
+        EXPECT_EQ(cmp(Value(b), Value(a)), 1);
+        EXPECT_EQ(cmp(Value(Object{{a, 1}}), Value(Object{{b, 1}})), -1);
+        EXPECT_EQ(cmp(Value(Object{{b, 1}}), Value(Object{{a, 1}})), 1);
+        EXPECT_EQ(cmp(Value(json::Array{a}), Value(json::Array{b})), -1);
+        EXPECT_EQ(cmp(Value(a), Value(std::string(a))), 0);
+    }
+}
+
 // ---- pretty printing ---------------------------------------------------------------------
 
 TEST(JsonPretty, IsStableAndReadsBack) {

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "test_support.hpp"
 
@@ -139,6 +142,14 @@ std::string tokensText(std::size_t integers) {
     return t;
 }
 
+// A progress notification whose value is `zeros` integers 0, the last one -0, about 2 bytes each.
+std::string zerosText(std::size_t zeros) {
+    std::string t = R"({"token":1,"value":[)";
+    for (std::size_t i = 1; i < zeros; ++i) t += "0,";
+    t += "-0]}";
+    return t;
+}
+
 // What a thread keeps after decoding a message and freeing what it decoded is bounded in bytes,
 // however many bytes of buffer each byte of the text needed: 16 of tape for each short number,
 // 4 of structural index for each number and comma. Counted by the allocator, on a thread whose
@@ -158,8 +169,8 @@ TEST(ParserMemory, KeptBytesAreBoundedWhateverTheText) {
         {"a rename of 20 MB", renameText(10000), rename},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
         std::thread([&] {
+            SCOPED_TRACE(c.what);
             const std::size_t before = allocatedBytes();
             ASSERT_TRUE(c.decodes(c.text));
             EXPECT_LE(allocatedBytes() - before, keptLimit);
@@ -186,6 +197,71 @@ TEST(ParserMemory, BuffersKeptNearTheLimitAreCountedAgainOnceAnotherParserIsMade
         ASSERT_TRUE(decode<WorkspaceEdit>(renameText(10)));
         EXPECT_LE(json::keptBufferBytes(), keptLimit);
         EXPECT_LT(json::keptTextCapacity(), size);
+    }).join();
+}
+
+// json::parse of the longest string whose buffers fit in `room` bytes, which they take as they
+// are kept: a text of n bytes takes 4n + 8n + 5n/3 of parser buffers and n + 64 of copy
+// (Buffers.hpp), and the parser's own first buffers are counted in `room`.
+void parseNearTheLimit(std::size_t room) {
+    std::size_t n = room * 3 / 44;
+    while (4 * n + 8 * n + 5 * n / 3 + n + 64 > room) --n;
+    ASSERT_TRUE(std::holds_alternative<json::Value>(json::parse('"' + std::string(n - 2, 'a') + '"')));
+    ASSERT_GE(json::keptTextCapacity(), n);  // kept
+}
+
+// Buffers that may have grown since they were last counted are counted again before a text
+// is taken as fitting them: those a text whose buffers are not kept leaves, and a text copy
+// that grows for a text the parser's buffers fit. Each sequence runs on a thread whose buffers
+// start small, beside json::parse's buffers kept just within the limit; what the thread keeps
+// stays within the limit after every text.
+TEST(ParserMemory, BuffersThatMayHaveGrownAreCountedAgain) {
+    const auto decodes = [](const std::string& text) {
+        ASSERT_TRUE(decode<WorkspaceEdit>(text));
+        EXPECT_LE(json::keptBufferBytes(), keptLimit);
+    };
+    std::thread([&] {
+        SCOPED_TRACE("a text whose buffers are not kept");
+        decodes("{}");
+        parseNearTheLimit(keptLimit - json::keptBufferBytes());
+        decodes(renameText(100));  // 200 KB, with no room left for its buffers
+        ASSERT_TRUE(std::holds_alternative<json::Value>(json::parse("[1]")));
+        EXPECT_LE(json::keptBufferBytes(), keptLimit);
+    }).join();
+    std::thread([&] {
+        SCOPED_TRACE("a text that grows the copy alone");
+        const std::size_t before = json::keptBufferBytes();
+        ASSERT_TRUE(std::holds_alternative<json::Value>(json::parse("[1]")));
+        const std::size_t parseBuffers = json::keptBufferBytes() - before;  // made for "[1]"
+        decodes("{}");  // sizes the tape for texts of up to 32 bytes, the copy for 2
+        parseNearTheLimit(keptLimit - json::keptBufferBytes() + parseBuffers);
+        decodes(R"({"changes":{"file:///abc.c":[]}})");  // 32 bytes
+    }).join();
+}
+
+// The record of where a text's numbers stand (8 bytes for each integer 0, made as a -0 may be
+// among them) grows as the value is read, after the buffers were counted: beside buffers kept
+// just within the limit, it is given back rather than pass the limit. Counted by the allocator
+// too, on a thread whose buffers start small.
+TEST(ParserMemory, TheRecordOfNumbersIsGivenBackRatherThanPassTheLimit) {
+    const std::string sizing = R"({"token":1,"value":")" + std::string(400000, 'a') + R"("})";
+    const std::string zeros = zerosText(150000);  // 300 KB: its record takes 1.2 MB at least
+    std::thread([&] {
+        const std::size_t before = allocatedBytes();
+        ASSERT_TRUE(decode<ProgressParams>(sizing));  // buffers kept for 400 KB
+        parseNearTheLimit(keptLimit - json::keptBufferBytes());
+        {
+            const Result<ProgressParams> r = decode<ProgressParams>(zeros);
+            ASSERT_TRUE(r);
+            ASSERT_EQ(r->_value.asArray().size(), 150000u);
+            const json::Number last = r->_value.asArray()[149999].asNumber();
+            EXPECT_TRUE(last.repr() == json::Number::Repr::Double && std::signbit(last.asDouble()));  // the -0
+        }
+        EXPECT_GE(json::keptTextCapacity(), sizing.size());  // the buffers are kept
+        EXPECT_LE(json::keptBufferBytes(), keptLimit);
+        // The allocator holds some KB more than the count, which takes simdjson's buffers at
+        // their requested sizes: its rounding, its depth stacks, the parsers themselves.
+        EXPECT_LE(allocatedBytes() - before, keptLimit + (std::size_t(64) << 10));
     }).join();
 }
 

@@ -10,8 +10,8 @@
 
 namespace corvane::json {
 
-// The most bytes a thread keeps in buffers between calls, over all the parsers of the library
-// and their text copies. A document parser takes about 14.7 bytes per byte of text it is
+// The most bytes a thread keeps in buffers between calls, over all the parsers of the library,
+// their text copies and their records of where a text's numbers stand. A document parser takes about 14.7 bytes per byte of text it is
 // sized for (see documentBytes), so texts of up to about 8 MB keep their buffers (about 4 MB
 // when decoding and json::parse on one thread each keep theirs); a larger text, or one beside
 // others that hold the rest, has buffers of its own for the one call.
@@ -34,8 +34,8 @@ inline std::size_t parserBytes(const simdjson::dom::parser& parser) {
     return indexBytes(parser.capacity()) + documentBytes(parser.doc.capacity());
 }
 
-// The bytes this thread's buffers take now, over every parser of the library and its text
-// copy (Dom.cpp). A seam for tests too, declared in no public header.
+// The bytes this thread's buffers take now, over every parser of the library, its text copy and
+// its record of numbers (Dom.cpp). A seam for tests too, declared in no public header.
 std::size_t keptBufferBytes();
 
 // The same for json::parse's on-demand parser alone (Parse.cpp).

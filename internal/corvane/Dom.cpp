@@ -297,7 +297,7 @@ class Document {
 public:
     explicit Document(std::size_t slot) : slot_(slot) {
         noteUncountedGrowth();
-        sized_ = parser_.allocate(initialTextCapacity, documentDepth) == simdjson::SUCCESS;
+        ignoreAllocationError(size());  // else the first parse tries again
         liveDocuments[slot_] = this;
     }
     ~Document() { liveDocuments[slot_] = nullptr; }
@@ -311,18 +311,25 @@ public:
         nextIndex_ = 0;
         nextTape_ = 1;  // after the root word
         last_ = 0;
-        if (!sized_) return simdjson::MEMALLOC;
+        // A parser that could not be sized (memory ran out) tries again, so that the thread
+        // parses again as soon as memory is back.
+        if (!sized() && size() != simdjson::SUCCESS) return simdjson::MEMALLOC;
         // Whether the buffers are kept after this text: every parser's are counted, unless they
         // were counted and kept for an earlier text, nothing grew uncounted since, and this
         // text needs no more of them, so that the count would find what it found then.
         if (!(kept_ && countedAt_ == uncountedGrowths && fits(text.size()))) {
             kept_ = bytesFor(text.size()) + keptBufferBytes() - bytes() <= keptBytesLimit;
             if (kept_) countedAt_ = uncountedGrowths;
-            else noteUncountedGrowth();  // grown for this text, and release leaves up to initialTextCapacity
+            else noteUncountedGrowth();  // grown for this text; release leaves the first index, which a parser whose allocation failed lacked
         }
         if (!kept_) prepareLarge(parser_, text.size(), documentDepth);
         std::optional<TextMarks> marks;
-        char* copy = padded_.copy(text, marks, kept_);
+        char* copy;
+        try {
+            copy = padded_.copy(text, marks, kept_);
+        } catch (const std::bad_alloc&) {
+            return simdjson::MEMALLOC;  // the refusal gives back the buffers not kept
+        }
         longDigitRun_ = Seen::Unknown;
         if (marks) {
             if (!marks->dashZero) minusZero_ = Seen::No;
@@ -360,11 +367,20 @@ public:
         return fault;
     }
 
-    // Gives the buffers back if the last text's are not kept; the document is gone.
+    // Gives the buffers back if the last text's are not kept, and the record of its numbers if
+    // it grew while they were read and keeping it would pass keptBytesLimit; the document is
+    // gone. What is left of buffers not kept is no more than the document held before the
+    // text (the parser's first structural index, which it holds from the start, and no tape
+    // or string buffer), so that the thread stays within the limit it was counted within.
     void release() {
-        if (kept_) return;
+        if (kept_) {
+            if (found_.capacity() != foundCapacity_ && keptBufferBytes() > keptBytesLimit) dropFound();
+            foundCapacity_ = found_.capacity();
+            return;
+        }
+        dropFound();
         if (parser_.capacity() > initialTextCapacity) ignoreAllocationError(parser_.allocate(initialTextCapacity, documentDepth));
-        if (parser_.doc.capacity() > initialTextCapacity) ignoreAllocationError(parser_.doc.allocate(initialTextCapacity));
+        ignoreAllocationError(parser_.doc.allocate(0));
         padded_.discard();
     }
 
@@ -382,7 +398,7 @@ public:
         return longDigitRun_ == Seen::Yes;
     }
 
-    std::size_t bytes() const { return parserBytes(parser_) + padded_.bytes(); }
+    std::size_t bytes() const { return parserBytes(parser_) + padded_.bytes() + foundBytes(); }
     std::size_t textCapacity() const {
         return std::max({parser_.capacity(), parser_.doc.capacity(), padded_.textCapacity()});
     }
@@ -421,6 +437,18 @@ public:
 private:
     static constexpr std::size_t notFound = static_cast<std::size_t>(-1);
 
+    // Sizes the parser for its first texts, with the library's depth limit.
+    simdjson::error_code size() { return parser_.allocate(initialTextCapacity, documentDepth); }
+    // Whether the parser has the depth limit: a parser that could not be sized has not (its
+    // capacity grows as texts need).
+    bool sized() const { return parser_.max_depth() == documentDepth; }
+
+    std::size_t foundBytes() const { return found_.capacity() * sizeof(found_[0]); }
+    void dropFound() {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>>().swap(found_);
+        foundCapacity_ = 0;
+    }
+
     // Whether the parser refused the text in its second stage, after the first made the whole
     // structural index (the first refuses bad UTF-8, open strings and control characters).
     static bool indexIsWhole(simdjson::error_code refusal) {
@@ -450,7 +478,7 @@ private:
     // The bytes this document's buffers would take once they serve a text of `size` bytes.
     std::size_t bytesFor(std::size_t size) const {
         return indexBytes(std::max(parser_.capacity(), size)) + documentBytes(std::max(parser_.doc.capacity(), size)) +
-               padded_.bytesFor(size);
+               padded_.bytesFor(size) + foundBytes();
     }
 
     // Parses the padded copy with the library's depth limit (see DocumentDepth.hpp): one pass
@@ -538,13 +566,14 @@ private:
 
     std::size_t slot_;
     simdjson::dom::parser parser_{simdjson::SIMDJSON_MAXSIZE_BYTES};
-    bool sized_ = false;
     bool kept_ = true;  // whether the last text's buffers are kept for the next one
     std::uint64_t countedAt_ = 0;  // uncountedGrowths when the count last kept them
     PaddedCopy padded_;
     std::string_view text_;
     // (tape index, text offset) of each double and integer 0 the walk passed, in tape order.
+    // Counted with the buffers: keptBytesLimit holds it too.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> found_;
+    std::size_t foundCapacity_ = 0;  // its capacity when the buffers were last counted
     std::size_t nextIndex_ = 0, nextTape_ = 1;  // where the walk stands
     std::size_t last_ = 0;                      // the entry found last: reads go mostly in order
     enum class Seen : std::uint8_t { Unknown, No, Yes } minusZero_ = Seen::Unknown;

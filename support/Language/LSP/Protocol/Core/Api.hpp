@@ -2,6 +2,7 @@
 // a Result, decoding from text, max and min, and the generic view.
 #pragma once
 
+#include <new>
 #include <string_view>
 #include <type_traits>
 
@@ -12,13 +13,22 @@
 
 namespace corvane {
 
+// The failure of a decode that ran out of memory: at the root, whatever the decoder was at
+// when an allocation failed (the value decoded so far is gone, and with it the room it took).
+inline Failure outOfMemoryFailure() { return Failure{json::outOfMemoryMessage, "$"}; }
+
 // Decodes a JSON value as T (any protocol type, or a list, optional, map or union of them).
+// Nothing throws: running out of memory is a failure.
 template <class T>
 Result<T> parseJSON(const Value& v) {
-    json::Decoder d;
-    T out{};
-    if (core::Codec<T>::decode(json::ValueNode(v), out, d)) return out;
-    return d.takeFailure();
+    try {
+        json::Decoder d;
+        T out{};
+        if (core::Codec<T>::decode(json::ValueNode(v), out, d)) return out;
+        return d.takeFailure();
+    } catch (const std::bad_alloc&) {
+        return outOfMemoryFailure();
+    }
 }
 // Text is not a JSON value here (it would read as a JSON string): JSON text goes through
 // decode<T>(text).
@@ -38,18 +48,23 @@ inline constexpr bool isListOfDescribed<std::vector<T>> = Described<T>;
 
 // Parses JSON text and decodes it as T (any protocol type, or a list, optional, map or union
 // of them; an optional reads null as absent); a parse error is a failure at the root. A protocol
-// type, or a list of one, is decoded straight from the parser's document.
+// type, or a list of one, is decoded straight from the parser's document. Nothing throws:
+// running out of memory is a failure.
 template <class T>
 Result<T> decode(std::string_view text) {
-    if constexpr (core::Described<T> || core::isListOfDescribed<T>) {
-        json::Decoder d;
-        T out{};
-        if (parseJSONText(text, out, d)) return out;
-        return d.takeFailure();
-    } else {
-        auto parsed = json::parse(text);
-        if (auto* error = std::get_if<json::ParseError>(&parsed)) return Failure{error->message, "$"};
-        return parseJSON<T>(std::get<Value>(parsed));
+    try {
+        if constexpr (core::Described<T> || core::isListOfDescribed<T>) {
+            json::Decoder d;
+            T out{};
+            if (parseJSONText(text, out, d)) return out;
+            return d.takeFailure();
+        } else {
+            auto parsed = json::parse(text);
+            if (auto* error = std::get_if<json::ParseError>(&parsed)) return Failure{error->message, "$"};
+            return parseJSON<T>(std::get<Value>(parsed));
+        }
+    } catch (const std::bad_alloc&) {
+        return outOfMemoryFailure();
     }
 }
 

@@ -9,6 +9,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <new>
 #include <optional>
 
 #include "corvane/Buffers.hpp"
@@ -120,6 +121,9 @@ ParseError nestedTooDeep(std::size_t length) {
     return ParseError{"invalid JSON: nesting deeper than " + std::to_string(maxDepth) + " levels", length};
 }
 
+// The error when memory runs out: the text is not at fault, and no byte of it is named.
+ParseError outOfMemory(std::size_t length) { return ParseError{outOfMemoryMessage, length}; }
+
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // This thread's on-demand parser, kept for the next call; its buffers are given back once a
@@ -141,7 +145,7 @@ std::variant<Value, ParseError> parseOnDemand(const simdjson::padded_string& pad
         std::string what = !builder.problem.empty() ? builder.problem : simdjson::error_message(e);
         return ParseError{"invalid JSON at byte " + std::to_string(offset) + ": " + what, offset};
     };
-    if (auto e = parser.iterate(padded).get(doc)) return fail(e, length);
+    if (auto e = parser.iterate(padded).get(doc)) return e == simdjson::MEMALLOC ? outOfMemory(length) : fail(e, length);
     // After a failed walk the reader's position can fall back to the start; the end of the
     // text is then the honest answer (the fault is somewhere before it).
     auto here = [&]() -> std::size_t {
@@ -167,19 +171,24 @@ std::variant<Value, ParseError> parseOnDemand(const simdjson::padded_string& pad
 }  // namespace
 
 std::variant<Value, ParseError> parse(std::string_view text) {
-    std::optional<DomNode> root;
-    const simdjson::error_code e = parseValueDocument(text, root);
-    if (e == simdjson::SUCCESS) {
+    try {
+        std::optional<DomNode> root;
+        const simdjson::error_code e = parseValueDocument(text, root);
+        if (e != simdjson::SUCCESS) return parseRefused(text, e, valueRefusalFault(e));
+        struct Release {
+            ~Release() { releaseValueDocument(); }
+        } release;
         Value out;  // the document parser held the nesting to maxDepth
         root->buildDocument(out, text.size());
-        releaseValueDocument();
         return out;
+    } catch (const std::bad_alloc&) {
+        return outOfMemory(text.size());  // what was made for the text is gone with the stack
     }
-    return parseRefused(text, e, valueRefusalFault(e));
 }
 
 std::variant<Value, ParseError> parseRefused(std::string_view text, simdjson::error_code refusal,
                                              const std::optional<TextFault>& fault) {
+    if (refusal == simdjson::MEMALLOC) return outOfMemory(text.size());
     if (refusal == simdjson::DEPTH_ERROR) return nestedTooDeep(text.size());
     auto at = [](std::size_t offset, std::string_view what) {
         return ParseError{"invalid JSON at byte " + std::to_string(offset) + ": " + std::string(what), offset};
@@ -197,10 +206,14 @@ std::variant<Value, ParseError> parseRefused(std::string_view text, simdjson::er
     if (refusal != simdjson::NUMBER_ERROR) return at(text.size(), simdjson::error_message(refusal));
     // No fault in the text: the parser refused a number the value model holds (one that its
     // stand-in did not cover); the on-demand reader builds the value.
+    struct Release {
+        ~Release() {
+            if (keptBufferBytes() > keptBytesLimit) onDemandParser() = od::parser();
+        }
+    } release;
     const simdjson::padded_string padded(text);
-    std::variant<Value, ParseError> out = parseOnDemand(padded, text.size());
-    if (keptBufferBytes() > keptBytesLimit) onDemandParser() = od::parser();
-    return out;
+    if (padded.data() == nullptr) return outOfMemory(text.size());
+    return parseOnDemand(padded, text.size());
 }
 
 std::size_t onDemandTextCapacity() { return onDemandParser().capacity(); }
