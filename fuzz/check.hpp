@@ -39,9 +39,10 @@ auto withPortableScans(F&& f) {
 
 namespace corvane_fuzz {
 
-// Texts of 16 KB or more take the parser's long-text path, where the copy of the text and the
-// scan for its marks are one pass: the targets parse each input also behind this many blanks,
-// which change nothing but the offsets of errors.
+// The fuzzer's inputs are short (-max_len), while messages are often long: the targets parse
+// each input also behind this many blanks, so that its numbers and strings stand deep in a long
+// text, where the scans for "-0" and long digit runs take many whole steps before its last
+// bytes. The blanks change nothing but the offsets of errors.
 inline constexpr std::size_t blanks = std::size_t(16) << 10;
 
 inline std::string behindBlanks(std::string_view text) { return std::string(blanks, ' ').append(text); }

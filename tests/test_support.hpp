@@ -26,7 +26,6 @@
 namespace corvane::json::detail {
 bool vectorScans();
 void setVectorScans(bool on);
-std::size_t markedCopyLength();
 }  // namespace corvane::json::detail
 
 namespace corvane_test {
@@ -87,12 +86,12 @@ std::string at(int prec, const T& x) {
     return out;
 }
 
-// What to put before a text so that it is read both ways the library copies a text for its
-// parser: nothing, so that a short text's marks are looked for only when a number needs them,
-// and enough blanks that the marks are noted while it is copied. The blanks are a whole number
-// of the scans' 64-byte steps, so that every byte stands at the same place in its step.
+// What to put before a text so that its scans for "-0" and long runs of digits see it both
+// short and long: nothing, and 16 KB of blanks, many of the scans' 64-byte steps before it.
+// The blanks are a whole number of those steps, so that every byte stands at the same place
+// in its step.
 inline std::vector<std::string> textLeads() {
-    return {std::string(), std::string(json::detail::markedCopyLength(), ' ')};
+    return {std::string(), std::string(std::size_t(16) << 10, ' ')};
 }
 
 // Runs check with the vector scans of a text, then with the portable ones, which must give the

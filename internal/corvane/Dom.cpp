@@ -86,100 +86,55 @@ bool holdsMinusZero(std::string_view text) {
 // (when that is normal and not a whole number beyond 2^53, see nearestIsExact).
 constexpr int fewDigitsRun = 15;
 
-// What copying a text notes of it, while its bytes pass by anyway. dashZero: whether a '-'
-// directly followed by a '0' stands in it (a first look for -0: where none does, the text
-// needs no holdsMinusZero). longDigitRun: whether more than fewDigitsRun bytes that are
-// digits, '.' or '/' stand in a row ('/' is counted too, as it is cheaper to look for): where
-// none do, every double the parser read from it is its number's value.
-struct TextMarks {
-    bool dashZero = true;
-    bool longDigitRun = true;
-};
-
 #if defined(__SSE2__)
-// The marks of a text, gathered 64 bytes at a time.
-class MarkScan {
+// Whether more than fewDigitsRun bytes that are digits, '.' or '/' stand in a row, gathered
+// 64 bytes at a time.
+class DigitRunScan {
 public:
-    // Notes the marks of the 64 bytes at q (reading q[64] too, for "-0" across the end), and
-    // with Copy, copies them to `to` on the way.
-    template <bool Copy = false>
-    [[gnu::always_inline]] void step(const char* q, char* to = nullptr) {
+    // Notes the digit-like bytes of the 64 at q.
+    void step(const char* q) {
         std::uint64_t here = 0;  // bit j: byte j is digit-like
-        for (std::size_t k = 0; k < 64; k += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + k));
-            if constexpr (Copy) _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), bytes);
-            seen_ = _mm_or_si128(seen_, dashThenZero(q + k));
-            here |= static_cast<std::uint64_t>(digitLike(bytes)) << k;
-        }
+        for (std::size_t k = 0; k < 64; k += 16)
+            here |= static_cast<std::uint64_t>(digitLike(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + k)))) << k;
         std::uint64_t run = here & here >> 1;  // bit j: bytes j to j + 1 are digit-like
         run &= run >> 2;                       // j to j + 3
         run &= run >> 4;                       // j to j + 7
         run &= run >> 8;                       // j to j + 15
-        longRun_ |= run != 0 || std::countl_one(previous_) + std::countr_one(here) > fewDigitsRun;  // or across two steps
+        found_ |= run != 0 || std::countl_one(previous_) + std::countr_one(here) > fewDigitsRun;  // or across two steps
         previous_ = here;
     }
-    TextMarks marks() const { return {_mm_movemask_epi8(seen_) != 0, longRun_}; }
+    bool found() const { return found_; }
 
 private:
-    __m128i seen_ = _mm_setzero_si128();
     std::uint64_t previous_ = 0;  // the digit-like bytes of the step before
-    bool longRun_ = false;
+    bool found_ = false;
 };
 
-// Copies n bytes of text to `to` and zeroes the padding after them, noting the text's marks.
-// The copy and the scan share one pass over the text's whole steps of 64 bytes; its last
-// bytes are scanned in the copy, whose zeroed padding marks nothing, with one more vector
-// step rather than byte by byte. A call of its own, once per long text, so that the parse's
-// other steps do not change how its loop is compiled: inlined into the parse, it took 1% more
-// instructions once the depth watch was inlined there.
-[[gnu::noinline]] TextMarks copyNotingMarksWithSse2(char* to, const char* from, std::size_t n) {
-    MarkScan scan;
+// Whether such a run stands in the n bytes at p: their whole steps of 64 bytes where they
+// stand, then their last bytes from a zeroed copy, so that no step reads past the text.
+bool holdsLongDigitRunWithSse2(const char* p, std::size_t n) {
+    DigitRunScan scan;
     std::size_t i = 0;
-    for (; i + 65 <= n; i += 64) scan.step<true>(from + i, to + i);  // the look one byte ahead for "-0" stays inside the text
-    std::memcpy(to + i, from + i, n - i);
-    std::memset(to + n, 0, simdjson::SIMDJSON_PADDING);
-    // At most 64 bytes are left (and at least one unless the text is empty); their step reads
-    // up to to[i + 64], inside the padding.
-    static_assert(simdjson::SIMDJSON_PADDING >= 64);
-    if (i < n) scan.step(to + i);
-    return scan.marks();
-}
-
-// The marks of n bytes of text, scanned where they stand: its whole steps of 64 bytes, then
-// its last bytes from a zeroed copy, so that no step reads past the text.
-TextMarks marksWithSse2(const char* p, std::size_t n) {
-    MarkScan scan;
-    std::size_t i = 0;
-    for (; i + 65 <= n; i += 64) scan.step(p + i);
+    for (; i + 64 <= n; i += 64) scan.step(p + i);
     if (i < n) {
-        char last[2 * 64] = {};
+        char last[64] = {};
         std::memcpy(last, p + i, n - i);
         scan.step(last);
     }
-    return scan.marks();
+    return scan.found();
 }
 #endif
 
-// Copies n bytes of text to `to` and zeroes the SIMDJSON_PADDING bytes after them (`to` holds
-// both). A long text's marks are noted on the way with SSE2, which every x86-64 processor has;
-// otherwise nothing is known of them (nullopt), and marksOf finds them when a number needs them.
-std::optional<TextMarks> copyNotingMarks(char* to, const char* from, std::size_t n) {
+// Whether more than fewDigitsRun bytes that are digits, '.' or '/' stand in a row in the text
+// ('/' is counted too, as it is cheaper to look for): where none do, every double the parser
+// read from it is its number's value. Looked for with SSE2 where there is; elsewhere (or with
+// the vector scans turned off) the answer is yes, so that the text takes the careful paths.
+bool holdsLongDigitRun(std::string_view text) {
 #if defined(__SSE2__)
-    if (n >= detail::markedCopyMinimum && detail::vectorScans()) return copyNotingMarksWithSse2(to, from, n);
-#endif
-    std::memcpy(to, from, n);
-    std::memset(to + n, 0, simdjson::SIMDJSON_PADDING);
-    return std::nullopt;
-}
-
-// The marks of a text that was copied without them: with SSE2 as in the copy; elsewhere (or
-// with the vector scans turned off) they say yes, so that the text takes the careful paths.
-TextMarks marksOf(std::string_view text) {
-#if defined(__SSE2__)
-    if (detail::vectorScans()) return marksWithSse2(text.data(), text.size());
+    if (detail::vectorScans()) return holdsLongDigitRunWithSse2(text.data(), text.size());
 #endif
     (void)text;
-    return {};
+    return true;
 }
 
 // A large text's buffers are new each time it comes (they are given back after it), and on
@@ -222,15 +177,16 @@ public:
     PaddedCopy& operator=(const PaddedCopy&) = delete;
     ~PaddedCopy() { discard(); }
 
-    // Copies the text, noting its marks. A buffer made for a text that is not kept is mapped
-    // from the system.
-    char* copy(std::string_view text, std::optional<TextMarks>& marks, bool kept) {
+    // Copies the text and zeroes the padding after it. A buffer made for a text that is not
+    // kept is mapped from the system.
+    char* copy(std::string_view text, bool kept) {
         const std::size_t need = text.size() + simdjson::SIMDJSON_PADDING;
         if (need > capacity_) {
             discard();  // never the old and the new buffer at once
             allocate(need, !kept);
         }
-        marks = copyNotingMarks(buffer_, text.data(), text.size());
+        std::memcpy(buffer_, text.data(), text.size());
+        std::memset(buffer_ + text.size(), 0, simdjson::SIMDJSON_PADDING);
         return buffer_;
     }
 
@@ -323,18 +279,16 @@ public:
             else noteUncountedGrowth();  // grown for this text; release leaves the first index, which a parser whose allocation failed lacked
         }
         if (!kept_) prepareLarge(parser_, text.size(), documentDepth);
-        std::optional<TextMarks> marks;
+        // The copy is plain: the text is looked at for "-0" or long runs of digits only when a
+        // number needs it (most messages hold no double, and a long text of prose no number at
+        // all), in a pass of its own.
         char* copy;
         try {
-            copy = padded_.copy(text, marks, kept_);
+            copy = padded_.copy(text, kept_);
         } catch (const std::bad_alloc&) {
             return simdjson::MEMALLOC;  // the refusal gives back the buffers not kept
         }
         longDigitRun_ = Seen::Unknown;
-        if (marks) {
-            if (!marks->dashZero) minusZero_ = Seen::No;
-            longDigitRun_ = marks->longDigitRun ? Seen::Yes : Seen::No;
-        }
         simdjson::error_code e = parseCopy(copy, text.size());
         // A number the tape cannot hold (beyond 64 bits or beyond a double) makes the parser
         // refuse the text: stand a placeholder the parser accepts in its place, a double of the
@@ -394,7 +348,7 @@ public:
     // Whether more than fewDigitsRun digit-like bytes stand in a row in the text: where none
     // do, every double the parser read from it is its number's value.
     bool mayHoldLongDigitRun() {
-        if (longDigitRun_ == Seen::Unknown) longDigitRun_ = marksOf(text_).longDigitRun ? Seen::Yes : Seen::No;
+        if (longDigitRun_ == Seen::Unknown) longDigitRun_ = holdsLongDigitRun(text_) ? Seen::Yes : Seen::No;
         return longDigitRun_ == Seen::Yes;
     }
 
@@ -577,7 +531,7 @@ private:
     std::size_t nextIndex_ = 0, nextTape_ = 1;  // where the walk stands
     std::size_t last_ = 0;                      // the entry found last: reads go mostly in order
     enum class Seen : std::uint8_t { Unknown, No, Yes } minusZero_ = Seen::Unknown;
-    Seen longDigitRun_ = Seen::Unknown;  // the text's mark (see TextMarks)
+    Seen longDigitRun_ = Seen::Unknown;  // whether holdsLongDigitRun(text_)
     LastLevelWatch lastLevel_;
 };
 

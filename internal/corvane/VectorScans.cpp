@@ -5,11 +5,10 @@
 namespace corvane::json::detail {
 
 namespace {
-std::atomic<bool> useVectors{true};  // read as a text is copied and looked at
+std::atomic<bool> useVectors{true};  // read as a text is looked at
 }
 
 bool vectorScans() { return useVectors.load(std::memory_order_relaxed); }
 void setVectorScans(bool on) { useVectors.store(on, std::memory_order_relaxed); }
-std::size_t markedCopyLength() { return markedCopyMinimum; }
 
 }  // namespace corvane::json::detail
