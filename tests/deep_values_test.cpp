@@ -30,13 +30,6 @@ static_assert(std::is_nothrow_move_constructible_v<Value> && std::is_nothrow_mov
 // Under the sanitizers each level costs many times the time and memory, and a depth a tenth
 // as great still lies far beyond what the small stack takes one call per level at (their
 // frames are larger too); the optimised build keeps the full million.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
-#define CORVANE_TEST_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
-#define CORVANE_TEST_SANITIZED 1
-#endif
-#endif
 #ifdef CORVANE_TEST_SANITIZED
 constexpr int deep = 100'000;
 #else

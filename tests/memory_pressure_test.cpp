@@ -16,13 +16,6 @@
 
 #include "test_support.hpp"
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
-#define CORVANE_TEST_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
-#define CORVANE_TEST_SANITIZED 1
-#endif
-#endif
 
 // The library's seams for this test, in no public header: the largest text this thread's
 // parser buffers and text copies are sized for, and the bytes those buffers take.
@@ -94,13 +87,6 @@ std::string tokensText(std::size_t integers) {
     return t;
 }
 
-// A progress notification whose value is `zeros` integers 0, the last one -0.
-std::string zerosText(std::size_t zeros) {
-    std::string t = R"({"token":1,"value":[)";
-    for (std::size_t i = 1; i < zeros; ++i) t += "0,";
-    t += "-0]}";
-    return t;
-}
 
 // What a failure says when memory runs out, at the root: no byte of the text, which is not at fault.
 constexpr std::string_view outOfMemory = "Error in $: out of memory";

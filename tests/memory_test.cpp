@@ -142,13 +142,6 @@ std::string tokensText(std::size_t integers) {
     return t;
 }
 
-// A progress notification whose value is `zeros` integers 0, the last one -0, about 2 bytes each.
-std::string zerosText(std::size_t zeros) {
-    std::string t = R"({"token":1,"value":[)";
-    for (std::size_t i = 1; i < zeros; ++i) t += "0,";
-    t += "-0]}";
-    return t;
-}
 
 // What a thread keeps after decoding a message and freeing what it decoded is bounded in bytes,
 // however many bytes of buffer each byte of the text needed: 16 of tape for each short number,

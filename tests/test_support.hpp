@@ -17,6 +17,17 @@
 
 #include "Language/LSP/Protocol/Types.hpp"
 
+// CORVANE_TEST_SANITIZED: built with AddressSanitizer or UndefinedBehaviorSanitizer (g++ and
+// clang say so differently), where tests that limit the address space cannot run and deep ones
+// run shallower.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+#define CORVANE_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#define CORVANE_TEST_SANITIZED 1
+#endif
+#endif
+
 // xxHash itself, as a second implementation of the text hash's XXH3-64 step.
 #define XXH_INLINE_ALL
 #include <xxhash.h>
@@ -84,6 +95,14 @@ std::string at(int prec, const T& x) {
     std::string out;
     showsPrec(out, prec, x);
     return out;
+}
+
+// A progress notification whose value is `zeros` integers 0, the last one -0, about 2 bytes each.
+inline std::string zerosText(std::size_t zeros) {
+    std::string t = R"({"token":1,"value":[)";
+    for (std::size_t i = 1; i < zeros; ++i) t += "0,";
+    t += "-0]}";
+    return t;
 }
 
 // What to put before a text so that its scans for "-0" and long runs of digits see it both
