@@ -78,6 +78,72 @@ std::size_t plainPrefix(std::string_view s) {
     return s.size();
 }
 
+// Eight bytes from p, in the order plainPrefix reads them.
+std::uint64_t load8(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+std::uint64_t load4(const char* p) {
+    std::uint32_t w;
+    std::memcpy(&w, p, 4);
+    return w;
+}
+
+// Whether all of s is plain ASCII that needs no escaping: the question plainPrefix answers
+// for most strings (member names, identifiers, URIs), without finding where the first
+// special byte is. Reads only s's own bytes: the words past the first overlap the ones
+// before them, and a text of under four bytes is read byte by byte, padded with spaces.
+bool isPlain(std::string_view s) {
+    const char* p = s.data();
+    const std::size_t n = s.size();
+    std::uint64_t w;
+    if (n >= 8) {
+        std::uint64_t found = specials(load8(p + n - 8), true);
+        for (std::size_t i = 0; i + 8 < n; i += 8) found |= specials(load8(p + i), true);
+        return found == 0;
+    }
+    if (n >= 4) {
+        w = load4(p) | load4(p + n - 4) << 32;
+    } else {
+        w = 0x2020202020202020ull;
+        if (n > 0)
+            w = 0x2020202020000000ull | static_cast<unsigned char>(p[0]) | static_cast<std::uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8 |
+                static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16;
+    }
+    return specials(w, true) == 0;
+}
+
+// Copies n bytes to `to`, where the writer has room for them; up to 16 bytes (most member
+// names and short strings) with two overlapping loads and stores, not a call to memcpy.
+void copyText(char* to, const char* from, std::size_t n) {
+    if (n >= 8 && n <= 16) {
+        const std::uint64_t head = load8(from), tail = load8(from + n - 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + n - 8, &tail, 8);
+    } else if (n >= 4 && n < 8) {
+        const std::uint32_t head = static_cast<std::uint32_t>(load4(from)), tail = static_cast<std::uint32_t>(load4(from + n - 4));
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + n - 4, &tail, 4);
+    } else if (n > 0 && n < 4) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    } else if (n > 16) {
+        std::memcpy(to, from, n);
+    }
+}
+
+// s, plain, between quotes, where the writer has room for s.size() + 2 bytes; gives the end.
+char* putQuoted(char* o, std::string_view s) {
+    *o++ = '"';
+    copyText(o, s.data(), s.size());
+    o += s.size();
+    *o++ = '"';
+    return o;
+}
+
 // Writes one byte of valid UTF-8 text at o, escaped if it must be; returns where it ends.
 // Stores eight bytes whatever the escape's length.
 char* putEscaped(char* o, unsigned char c) {
@@ -175,9 +241,57 @@ const Value& nextItem(Writer& out, Open& f, bool pretty) {
     return m.second;
 }
 
-void writeValue(Writer& out, const Value& v, int depth);
+// GCC would clone writeContainer for each constant depth it is called with and then stop
+// inlining the writer's reserve into it, which costs the common case several per cent.
+#if defined(__GNUC__) && !defined(__clang__)
+#define CORVANE_NO_CLONES __attribute__((noclone))
+#else
+#define CORVANE_NO_CLONES
+#endif
 
-// The rest of writeValue for an array or object (kept out of the common path).
+CORVANE_NO_CLONES void writeContainer(Writer& out, const Value& v, int depth);
+
+// Most of the protocol's numbers are small (columns, kinds, flags): one digit goes without a call.
+void writeInt(Writer& out, std::int64_t i) {
+    if (static_cast<std::uint64_t>(i) < 10) return out.put(static_cast<char>('0' + i));
+    writeDigits(out, i);
+}
+
+// Any value: an array or object through writeContainer, at `depth` levels of them down,
+// anything else in place, so that an item costs no call of its own.
+[[gnu::always_inline]] inline void writeValue(Writer& out, const Value& v, int depth) {
+    switch (v.kind()) {
+    case Kind::Null: out.put("null"); return;
+    case Kind::Bool: out.put(v.asBool() ? "true" : "false"); return;
+    case Kind::Number:
+        if (Blocks::isInt(v)) return writeInt(out, Blocks::intOf(v));  // no Number made for the common case
+        writeNumber(out, v.asNumber());
+        return;
+    case Kind::String: writeString(out, v.asString()); return;
+    case Kind::Array:
+    case Kind::Object: writeContainer(out, v, depth); return;
+    }
+}
+
+// An object member's name and its colon, after a comma unless it is the first member: one
+// reserve and no call for a plain name, as most are.
+void writeKey(Writer& out, std::string_view k, bool first) {
+    if (!isPlain(k)) {
+        if (!first) out.put(',');
+        writeString(out, k);
+        out.put(':');
+        return;
+    }
+    out.reserve(k.size() + 4);
+    char* const start = out.cursor();
+    char* o = start;
+    if (!first) *o++ = ',';
+    o = putQuoted(o, k);
+    *o++ = ':';
+    out.advance(static_cast<std::size_t>(o - start));
+}
+
+// The rest of writeContainer below callDepth levels (kept out of the common path).
 [[gnu::cold, gnu::noinline]] void writeLooping(Writer& out, const Value& v) {
     std::vector<Open> stack{{&v, 0, 0}};
     out.put(v.isArray() ? '[' : '{');
@@ -198,25 +312,9 @@ void writeValue(Writer& out, const Value& v, int depth);
     }
 }
 
-// GCC would clone writeValue for each constant depth it is called with and then stop
-// inlining the writer's reserve into it, which costs the common case several per cent.
-#if defined(__GNUC__) && !defined(__clang__)
-#define CORVANE_NO_CLONES __attribute__((noclone))
-#else
-#define CORVANE_NO_CLONES
-#endif
-
-CORVANE_NO_CLONES void writeValue(Writer& out, const Value& v, int depth) {
-    switch (v.kind()) {
-    case Kind::Null: out.put("null"); return;
-    case Kind::Bool: out.put(v.asBool() ? "true" : "false"); return;
-    case Kind::Number:
-        if (Blocks::isInt(v)) return writeDigits(out, Blocks::intOf(v));  // no Number made for the common case
-        writeNumber(out, v.asNumber());
-        return;
-    case Kind::String: writeString(out, v.asString()); return;
-    case Kind::Array: {
-        if (depth >= callDepth) return writeLooping(out, v);
+void writeContainer(Writer& out, const Value& v, int depth) {
+    if (depth >= callDepth) return writeLooping(out, v);
+    if (v.isArray()) {
         out.put('[');
         bool first = true;
         for (const Value& e : v.asArray()) {
@@ -227,21 +325,14 @@ CORVANE_NO_CLONES void writeValue(Writer& out, const Value& v, int depth) {
         out.put(']');
         return;
     }
-    case Kind::Object: {
-        if (depth >= callDepth) return writeLooping(out, v);
-        out.put('{');
-        bool first = true;
-        for (const auto& [k, e] : v.asObject()) {
-            if (!first) out.put(',');
-            first = false;
-            writeString(out, k);
-            out.put(':');
-            writeValue(out, e, depth + 1);
-        }
-        out.put('}');
-        return;
+    out.put('{');
+    bool first = true;
+    for (const auto& [k, e] : v.asObject()) {
+        writeKey(out, k, first);
+        first = false;
+        writeValue(out, e, depth + 1);
     }
-    }
+    out.put('}');
 }
 
 bool hasItems(const Value& v) { return isContainer(v) && itemCount(v) > 0; }
@@ -306,6 +397,12 @@ void Writer::grow(std::size_t n) { out_.resize(used_ + n + (used_ - start_) + 64
 
 void writeString(Writer& out, std::string_view s) {
     // Most protocol strings (member names, identifiers, URIs) are plain ASCII: copy them.
+    if (isPlain(s)) {
+        out.reserve(s.size() + 2);
+        char* const start = out.cursor();
+        out.advance(static_cast<std::size_t>(putQuoted(start, s) - start));
+        return;
+    }
     const std::size_t first = plainPrefix(s);
     out.reserve(s.size() + 2);
     out.putUnchecked('"');
