@@ -63,22 +63,7 @@ std::uint64_t specials(std::uint64_t w, bool nonAscii) {
     return control | quote | backslash | (nonAscii ? w & highs : 0);
 }
 
-// The length of s's prefix of plain ASCII that needs no escaping.
-std::size_t plainPrefix(std::string_view s) {
-    std::size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, s.data() + i, 8);
-        if (const std::uint64_t m = specials(w, true)) return i + static_cast<std::size_t>(std::countr_zero(m)) / 8;
-    }
-    for (; i < s.size(); ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (needsEscape(c) || c >= 0x80) return i;
-    }
-    return s.size();
-}
-
-// Eight bytes from p, in the order plainPrefix reads them.
+// Eight and four bytes from p, as the scans read them (little-endian: the first byte lowest).
 std::uint64_t load8(const char* p) {
     std::uint64_t w;
     std::memcpy(&w, p, 8);
@@ -91,28 +76,30 @@ std::uint64_t load4(const char* p) {
     return w;
 }
 
-// Whether all of s is plain ASCII that needs no escaping: the question plainPrefix answers
-// for most strings (member names, identifiers, URIs), without finding where the first
-// special byte is. Reads only s's own bytes: the words past the first overlap the ones
-// before them, and a text of under four bytes is read byte by byte, padded with spaces.
-bool isPlain(std::string_view s) {
+// The length of s's prefix of plain ASCII that needs no escaping, read a word at a time:
+// the last word overlaps the ones before it (which were plain, so the first byte it finds
+// is the first of s), and a text of under eight bytes is read as one word of its first and
+// last four bytes, or of under four, of its first, middle and last byte padded with spaces.
+// Reads only s's own bytes.
+std::size_t plainPrefix(std::string_view s) {
     const char* p = s.data();
     const std::size_t n = s.size();
-    std::uint64_t w;
+    auto at = [](std::uint64_t m) { return static_cast<std::size_t>(std::countr_zero(m)) / 8; };
     if (n >= 8) {
-        std::uint64_t found = specials(load8(p + n - 8), true);
-        for (std::size_t i = 0; i + 8 < n; i += 8) found |= specials(load8(p + i), true);
-        return found == 0;
+        std::size_t i = 0;
+        for (; i + 8 < n; i += 8)
+            if (const std::uint64_t m = specials(load8(p + i), true)) return i + at(m);
+        const std::uint64_t m = specials(load8(p + n - 8), true);
+        return m ? n - 8 + at(m) : n;
     }
     if (n >= 4) {
-        w = load4(p) | load4(p + n - 4) << 32;
-    } else {
-        w = 0x2020202020202020ull;
-        if (n > 0)
-            w = 0x2020202020000000ull | static_cast<unsigned char>(p[0]) | static_cast<std::uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8 |
-                static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16;
+        const std::uint64_t m = specials(load4(p) | load4(p + n - 4) << 32, true);
+        return !m ? n : at(m) < 4 ? at(m) : n - 8 + at(m);
     }
-    return specials(w, true) == 0;
+    if (n == 0) return 0;
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])); };
+    const std::uint64_t m = specials(0x2020202020000000ull | byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16, true);
+    return !m ? n : at(m) == 0 ? 0 : at(m) == 1 ? n / 2 : n - 1;
 }
 
 // Copies n bytes to `to`, where the writer has room for them; up to 16 bytes (most member
@@ -251,10 +238,15 @@ const Value& nextItem(Writer& out, Open& f, bool pretty) {
 
 CORVANE_NO_CLONES void writeContainer(Writer& out, const Value& v, int depth);
 
-// Most of the protocol's numbers are small (columns, kinds, flags): one digit goes without a call.
-void writeInt(Writer& out, std::int64_t i) {
-    if (static_cast<std::uint64_t>(i) < 10) return out.put(static_cast<char>('0' + i));
-    writeDigits(out, i);
+// Most of the protocol's numbers are small (columns, kinds, flags): one or two digits go
+// without a call.
+[[gnu::always_inline]] inline void writeInt(Writer& out, std::int64_t i) {
+    const auto u = static_cast<std::uint64_t>(i);
+    if (u < 10) return out.put(static_cast<char>('0' + u));
+    if (u >= 100) return writeDigits(out, i);
+    out.reserve(2);
+    out.putUnchecked(static_cast<char>('0' + u / 10));
+    out.putUnchecked(static_cast<char>('0' + u % 10));
 }
 
 // Any value: an array or object through writeContainer, at `depth` levels of them down,
@@ -276,7 +268,7 @@ void writeInt(Writer& out, std::int64_t i) {
 // An object member's name and its colon, after a comma unless it is the first member: one
 // reserve and no call for a plain name, as most are.
 void writeKey(Writer& out, std::string_view k, bool first) {
-    if (!isPlain(k)) {
+    if (plainPrefix(k) != k.size()) {
         if (!first) out.put(',');
         writeString(out, k);
         out.put(':');
@@ -393,21 +385,24 @@ void writePretty(Writer& out, const Value& v, int depth) {
 
 }  // namespace
 
-void Writer::grow(std::size_t n) { out_.resize(used_ + n + (used_ - start_) + 64); }
+void Writer::grow(std::size_t n) {
+    const std::size_t used = this->used();
+    out_.resize(used + n + (used - start_) + 64);
+    next_ = out_.data() + used;
+    end_ = out_.data() + out_.size();
+}
 
 void writeString(Writer& out, std::string_view s) {
     // Most protocol strings (member names, identifiers, URIs) are plain ASCII: copy them.
-    if (isPlain(s)) {
-        out.reserve(s.size() + 2);
+    const std::size_t first = plainPrefix(s);
+    out.reserve(s.size() + 2);
+    if (first == s.size()) {
         char* const start = out.cursor();
         out.advance(static_cast<std::size_t>(putQuoted(start, s) - start));
         return;
     }
-    const std::size_t first = plainPrefix(s);
-    out.reserve(s.size() + 2);
     out.putUnchecked('"');
-    if (first == s.size()) out.putUnchecked(s);
-    else if (simdjson::validate_utf8(s.data() + first, s.size() - first)) escapeValid(out, s, first);
+    if (simdjson::validate_utf8(s.data() + first, s.size() - first)) escapeValid(out, s, first);
     else escapeRepairing(out, s);
     out.put('"');
 }
