@@ -63,6 +63,14 @@ std::uint64_t specials(std::uint64_t w, bool nonAscii) {
     return control | quote | backslash | (nonAscii ? w & highs : 0);
 }
 
+// specials(w, true) in fewer steps: a byte above 0x7f is marked by its own top bit, so the
+// tests of the others need not clear theirs. Below the first marked byte every byte is in
+// 0x20-0x7f: subtracting 0x20, or 1 from a byte that is not the quote or backslash xored
+// away, borrows from none of them.
+std::uint64_t specialsOrNonAscii(std::uint64_t w) {
+    return (w | (w - 0x20 * ones) | ((w ^ ('"' * ones)) - ones) | ((w ^ ('\\' * ones)) - ones)) & highs;
+}
+
 // Eight and four bytes from p, as the scans read them (little-endian: the first byte lowest).
 std::uint64_t load8(const char* p) {
     std::uint64_t w;
@@ -88,17 +96,17 @@ std::size_t plainPrefix(std::string_view s) {
     if (n >= 8) {
         std::size_t i = 0;
         for (; i + 8 < n; i += 8)
-            if (const std::uint64_t m = specials(load8(p + i), true)) return i + at(m);
-        const std::uint64_t m = specials(load8(p + n - 8), true);
+            if (const std::uint64_t m = specialsOrNonAscii(load8(p + i))) return i + at(m);
+        const std::uint64_t m = specialsOrNonAscii(load8(p + n - 8));
         return m ? n - 8 + at(m) : n;
     }
     if (n >= 4) {
-        const std::uint64_t m = specials(load4(p) | load4(p + n - 4) << 32, true);
+        const std::uint64_t m = specialsOrNonAscii(load4(p) | load4(p + n - 4) << 32);
         return !m ? n : at(m) < 4 ? at(m) : n - 8 + at(m);
     }
     if (n == 0) return 0;
     const auto byte = [&](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])); };
-    const std::uint64_t m = specials(0x2020202020000000ull | byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16, true);
+    const std::uint64_t m = specialsOrNonAscii(0x2020202020000000ull | byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16);
     return !m ? n : at(m) == 0 ? 0 : at(m) == 1 ? n / 2 : n - 1;
 }
 
