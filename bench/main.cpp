@@ -313,6 +313,15 @@ void registerSmall(std::size_t k) {
     add("decode", [&m](benchmark::State& s) {
         for (auto _ : s) benchmark::DoNotOptimize(decode<T>(m.params.text));
     });
+    // The untyped writer beside Boost.JSON's, each writing its own tree of the params' text.
+    add("corvane write Value", [&m](benchmark::State& s) {
+        const Value v = std::get<Value>(json::parse(m.params.text));
+        for (auto _ : s) benchmark::DoNotOptimize(json::write(v));
+    });
+    add("boost serialize", [&m](benchmark::State& s) {
+        const boost::json::value doc = boostParse(m.params.text);
+        for (auto _ : s) benchmark::DoNotOptimize(boost::json::serialize(doc));
+    });
     if (m.notification.empty()) return;
     add("params through a Value", [&m](benchmark::State& s) {
         for (auto _ : s) {
@@ -431,6 +440,8 @@ void printSmall(const Collector& collector) {
         printRows(rows, [&](const std::string& op) { return speed(op, "simdjson parse"); });
         if (const std::optional<double> x = speed("params through a Value", "decode"))
             std::printf("  %-38s %12.2f\n", "params through a Value / decode", *x);
+        if (const std::optional<double> x = speed("corvane write Value", "boost serialize"))
+            std::printf("  %-38s %12.2f %10s\n", "goal: write Value / boost serialize >= 1", *x, *x >= 1 ? "met" : "NOT MET");
     }
 }
 
@@ -517,6 +528,7 @@ int main(int argc, char** argv) {
         goal("goal: encode / simdjson write >= 1.5", ratio("encode", "simdjson write"), 1.5);
         goal("goal: encode / nlohmann dump >= 3", ratio("encode", "nlohmann dump"), 3);
         info("encode / boost serialize", ratio("encode", "boost serialize"));
+        goal("goal: write Value / boost serialize >= 1", ratio("corvane write Value", "boost serialize"), 1);
         goal("goal: hash / simdjson parse >= 1", ratio("hash", "simdjson parse"), 1);
         goal("goal: heap bytes per text byte <= 1.5", heapRatios[i], 1.5, true);
         std::printf("  %-38s %12.2f\n", "peak resident bytes per text byte", peakRatios[i]);

@@ -82,8 +82,11 @@ DidChangeTextDocumentParams: one incremental change (226 bytes)
 PublishDiagnosticsParams: 5 diagnostics (1094 bytes)
   simdjson parse                                  700.0       1.00
   decode                                         1500.2       0.47
+  corvane write Value                             800.0       0.88
+  boost serialize                                 950.0       0.74
   params through a Value                         1900.0       0.37
   params through a Value / decode                  0.79
+  goal: write Value / boost serialize >= 1         1.19        met
 """
 
 SVG = "{http://www.w3.org/2000/svg}"
@@ -165,8 +168,9 @@ class ReadResults(unittest.TestCase):
             ("DidChangeTextDocumentParams: one incremental change", 226,
              {"simdjson parse": 170.2, "decode": 380.9}),
             ("PublishDiagnosticsParams: 5 diagnostics", 1094,
-             {"simdjson parse": 700.0, "decode": 1500.2, "params through a Value": 1900.0,
-              "params through a Value / decode": 0.79}),
+             {"simdjson parse": 700.0, "decode": 1500.2, "corvane write Value": 800.0, "boost serialize": 950.0,
+              "params through a Value": 1900.0, "params through a Value / decode": 0.79,
+              "goal: write Value / boost serialize >= 1": 1.19}),
         ])
         # "-" in the ratio column: the ns are read all the same.
         self.assertEqual(bench_chart.read_small(lines(SMALL_ONLY)), [

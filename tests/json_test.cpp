@@ -379,6 +379,41 @@ TEST(JsonStrings, WordAtATimeEscapingMatchesByteByByte) {
     }
 }
 
+// A plain string is told plain by whole words that overlap at its end (a short one by its
+// bytes) and copied in overlapping pieces: one byte that must be escaped or is not ASCII,
+// at each place in a text of each length up to three words, is still found, as a string
+// and as a member name, and every byte of a plain text is copied.
+TEST(JsonStrings, OneSpecialByteAnywhereInAShortText) {
+    struct Special {
+        std::string byte, written;
+    };
+    const Special specials[] = {
+        {"\"", "\\\""}, {"\\", "\\\\"}, {"\n", "\\n"}, {std::string(1, '\0'), "\\u0000"}, {"\x1f", "\\u001f"},
+        {"\xc3\xa9", "\xc3\xa9"},  // not ASCII: copied as it is, once found valid
+        {"\xff", "\xef\xbf\xbd"},  // not UTF-8: replaced
+    };
+    auto plain = [](std::size_t n) {
+        std::string t;
+        for (std::size_t i = 0; i < n; ++i) t += static_cast<char>('a' + i % 26);
+        return t;
+    };
+    for (std::size_t length = 0; length <= 25; ++length) {
+        const std::string text = plain(length);
+        EXPECT_EQ(json::write(Value(text)), "\"" + text + "\"");
+        EXPECT_EQ(json::write(Value(Object{{text, 1}, {text + "~", 2}})), "{\"" + text + "\":1,\"" + text + "~\":2}");
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const Special& c : specials) {
+                const std::string before = text.substr(0, at), after = text.substr(at + 1);
+                const std::string special = before + c.byte + after, written = "\"" + before + c.written + after + "\"";
+                EXPECT_EQ(json::write(Value(special)), written) << length << " " << at;
+                EXPECT_EQ(json::write(Value(Object{{special, 1}, {special + "~", 2}})),
+                          "{" + written + ":1," + written.substr(0, written.size() - 1) + "~\":2}")
+                    << length << " " << at;
+            }
+        }
+    }
+}
+
 // ---- parse errors ------------------------------------------------------------------------
 
 // Every bad text is an error, never a value, with an offset that does not point before the

@@ -63,19 +63,80 @@ std::uint64_t specials(std::uint64_t w, bool nonAscii) {
     return control | quote | backslash | (nonAscii ? w & highs : 0);
 }
 
-// The length of s's prefix of plain ASCII that needs no escaping.
+// specials(w, true) in fewer steps: a byte above 0x7f is marked by its own top bit, so the
+// tests of the others need not clear theirs. Below the first marked byte every byte is in
+// 0x20-0x7f: subtracting 0x20, or 1 from a byte that is not the quote or backslash xored
+// away, borrows from none of them.
+std::uint64_t specialsOrNonAscii(std::uint64_t w) {
+    return (w | (w - 0x20 * ones) | ((w ^ ('"' * ones)) - ones) | ((w ^ ('\\' * ones)) - ones)) & highs;
+}
+
+// Eight and four bytes from p, as the scans read them (little-endian: the first byte lowest).
+std::uint64_t load8(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+std::uint64_t load4(const char* p) {
+    std::uint32_t w;
+    std::memcpy(&w, p, 4);
+    return w;
+}
+
+// The length of s's prefix of plain ASCII that needs no escaping, read a word at a time:
+// the last word overlaps the ones before it (which were plain, so the first byte it finds
+// is the first of s), and a text of under eight bytes is read as one word of its first and
+// last four bytes, or of under four, of its first, middle and last byte padded with spaces.
+// Reads only s's own bytes.
 std::size_t plainPrefix(std::string_view s) {
-    std::size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, s.data() + i, 8);
-        if (const std::uint64_t m = specials(w, true)) return i + static_cast<std::size_t>(std::countr_zero(m)) / 8;
+    const char* p = s.data();
+    const std::size_t n = s.size();
+    auto at = [](std::uint64_t m) { return static_cast<std::size_t>(std::countr_zero(m)) / 8; };
+    if (n >= 8) {
+        std::size_t i = 0;
+        for (; i + 8 < n; i += 8)
+            if (const std::uint64_t m = specialsOrNonAscii(load8(p + i))) return i + at(m);
+        const std::uint64_t m = specialsOrNonAscii(load8(p + n - 8));
+        return m ? n - 8 + at(m) : n;
     }
-    for (; i < s.size(); ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (needsEscape(c) || c >= 0x80) return i;
+    if (n >= 4) {
+        const std::uint64_t m = specialsOrNonAscii(load4(p) | load4(p + n - 4) << 32);
+        return !m ? n : at(m) < 4 ? at(m) : n - 8 + at(m);
     }
-    return s.size();
+    if (n == 0) return 0;
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])); };
+    const std::uint64_t m = specialsOrNonAscii(0x2020202020000000ull | byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16);
+    return !m ? n : at(m) == 0 ? 0 : at(m) == 1 ? n / 2 : n - 1;
+}
+
+// Copies n bytes to `to`, where the writer has room for them; up to 16 bytes (most member
+// names and short strings) with two overlapping loads and stores, not a call to memcpy.
+void copyText(char* to, const char* from, std::size_t n) {
+    if (n >= 8 && n <= 16) {
+        const std::uint64_t head = load8(from), tail = load8(from + n - 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + n - 8, &tail, 8);
+    } else if (n >= 4 && n < 8) {
+        const std::uint32_t head = static_cast<std::uint32_t>(load4(from)), tail = static_cast<std::uint32_t>(load4(from + n - 4));
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + n - 4, &tail, 4);
+    } else if (n > 0 && n < 4) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    } else if (n > 16) {
+        std::memcpy(to, from, n);
+    }
+}
+
+// s, plain, between quotes, where the writer has room for s.size() + 2 bytes; gives the end.
+char* putQuoted(char* o, std::string_view s) {
+    *o++ = '"';
+    copyText(o, s.data(), s.size());
+    o += s.size();
+    *o++ = '"';
+    return o;
 }
 
 // Writes one byte of valid UTF-8 text at o, escaped if it must be; returns where it ends.
@@ -175,9 +236,62 @@ const Value& nextItem(Writer& out, Open& f, bool pretty) {
     return m.second;
 }
 
-void writeValue(Writer& out, const Value& v, int depth);
+// GCC would clone writeContainer for each constant depth it is called with and then stop
+// inlining the writer's reserve into it, which costs the common case several per cent.
+#if defined(__GNUC__) && !defined(__clang__)
+#define CORVANE_NO_CLONES __attribute__((noclone))
+#else
+#define CORVANE_NO_CLONES
+#endif
 
-// The rest of writeValue for an array or object (kept out of the common path).
+CORVANE_NO_CLONES void writeContainer(Writer& out, const Value& v, int depth);
+
+// Most of the protocol's numbers are small (columns, kinds, flags): one or two digits go
+// without a call.
+[[gnu::always_inline]] inline void writeInt(Writer& out, std::int64_t i) {
+    const auto u = static_cast<std::uint64_t>(i);
+    if (u < 10) return out.put(static_cast<char>('0' + u));
+    if (u >= 100) return writeDigits(out, i);
+    out.reserve(2);
+    out.putUnchecked(static_cast<char>('0' + u / 10));
+    out.putUnchecked(static_cast<char>('0' + u % 10));
+}
+
+// Any value: an array or object through writeContainer, at `depth` levels of them down,
+// anything else in place, so that an item costs no call of its own.
+[[gnu::always_inline]] inline void writeValue(Writer& out, const Value& v, int depth) {
+    switch (v.kind()) {
+    case Kind::Null: out.put("null"); return;
+    case Kind::Bool: out.put(v.asBool() ? "true" : "false"); return;
+    case Kind::Number:
+        if (Blocks::isInt(v)) return writeInt(out, Blocks::intOf(v));  // no Number made for the common case
+        writeNumber(out, v.asNumber());
+        return;
+    case Kind::String: writeString(out, v.asString()); return;
+    case Kind::Array:
+    case Kind::Object: writeContainer(out, v, depth); return;
+    }
+}
+
+// An object member's name and its colon, after a comma unless it is the first member: one
+// reserve and no call for a plain name, as most are.
+void writeKey(Writer& out, std::string_view k, bool first) {
+    if (plainPrefix(k) != k.size()) {
+        if (!first) out.put(',');
+        writeString(out, k);
+        out.put(':');
+        return;
+    }
+    out.reserve(k.size() + 4);
+    char* const start = out.cursor();
+    char* o = start;
+    if (!first) *o++ = ',';
+    o = putQuoted(o, k);
+    *o++ = ':';
+    out.advance(static_cast<std::size_t>(o - start));
+}
+
+// The rest of writeContainer below callDepth levels (kept out of the common path).
 [[gnu::cold, gnu::noinline]] void writeLooping(Writer& out, const Value& v) {
     std::vector<Open> stack{{&v, 0, 0}};
     out.put(v.isArray() ? '[' : '{');
@@ -198,25 +312,9 @@ void writeValue(Writer& out, const Value& v, int depth);
     }
 }
 
-// GCC would clone writeValue for each constant depth it is called with and then stop
-// inlining the writer's reserve into it, which costs the common case several per cent.
-#if defined(__GNUC__) && !defined(__clang__)
-#define CORVANE_NO_CLONES __attribute__((noclone))
-#else
-#define CORVANE_NO_CLONES
-#endif
-
-CORVANE_NO_CLONES void writeValue(Writer& out, const Value& v, int depth) {
-    switch (v.kind()) {
-    case Kind::Null: out.put("null"); return;
-    case Kind::Bool: out.put(v.asBool() ? "true" : "false"); return;
-    case Kind::Number:
-        if (Blocks::isInt(v)) return writeDigits(out, Blocks::intOf(v));  // no Number made for the common case
-        writeNumber(out, v.asNumber());
-        return;
-    case Kind::String: writeString(out, v.asString()); return;
-    case Kind::Array: {
-        if (depth >= callDepth) return writeLooping(out, v);
+void writeContainer(Writer& out, const Value& v, int depth) {
+    if (depth >= callDepth) return writeLooping(out, v);
+    if (v.isArray()) {
         out.put('[');
         bool first = true;
         for (const Value& e : v.asArray()) {
@@ -227,21 +325,14 @@ CORVANE_NO_CLONES void writeValue(Writer& out, const Value& v, int depth) {
         out.put(']');
         return;
     }
-    case Kind::Object: {
-        if (depth >= callDepth) return writeLooping(out, v);
-        out.put('{');
-        bool first = true;
-        for (const auto& [k, e] : v.asObject()) {
-            if (!first) out.put(',');
-            first = false;
-            writeString(out, k);
-            out.put(':');
-            writeValue(out, e, depth + 1);
-        }
-        out.put('}');
-        return;
+    out.put('{');
+    bool first = true;
+    for (const auto& [k, e] : v.asObject()) {
+        writeKey(out, k, first);
+        first = false;
+        writeValue(out, e, depth + 1);
     }
-    }
+    out.put('}');
 }
 
 bool hasItems(const Value& v) { return isContainer(v) && itemCount(v) > 0; }
@@ -302,15 +393,24 @@ void writePretty(Writer& out, const Value& v, int depth) {
 
 }  // namespace
 
-void Writer::grow(std::size_t n) { out_.resize(used_ + n + (used_ - start_) + 64); }
+void Writer::grow(std::size_t n) {
+    const std::size_t used = this->used();
+    out_.resize(used + n + (used - start_) + 64);
+    next_ = out_.data() + used;
+    end_ = out_.data() + out_.size();
+}
 
 void writeString(Writer& out, std::string_view s) {
     // Most protocol strings (member names, identifiers, URIs) are plain ASCII: copy them.
     const std::size_t first = plainPrefix(s);
     out.reserve(s.size() + 2);
+    if (first == s.size()) {
+        char* const start = out.cursor();
+        out.advance(static_cast<std::size_t>(putQuoted(start, s) - start));
+        return;
+    }
     out.putUnchecked('"');
-    if (first == s.size()) out.putUnchecked(s);
-    else if (simdjson::validate_utf8(s.data() + first, s.size() - first)) escapeValid(out, s, first);
+    if (simdjson::validate_utf8(s.data() + first, s.size() - first)) escapeValid(out, s, first);
     else escapeRepairing(out, s);
     out.put('"');
 }

@@ -14,13 +14,13 @@ namespace corvane::json {
 
 class Writer {
 public:
-    explicit Writer(std::string& out) : out_(out), start_(out.size()), used_(out.size()) {}
-    ~Writer() { out_.resize(used_); }
+    explicit Writer(std::string& out) : out_(out), start_(out.size()), next_(out.data() + out.size()), end_(next_) {}
+    ~Writer() { out_.resize(used()); }
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
 
     void reserve(std::size_t n) {
-        if (out_.size() - used_ < n) grow(n);
+        if (static_cast<std::size_t>(end_ - next_) < n) grow(n);
     }
     void put(char c) {
         reserve(1);
@@ -30,22 +30,26 @@ public:
         reserve(s.size());
         putUnchecked(s);
     }
-    void putUnchecked(char c) { out_[used_++] = c; }
+    void putUnchecked(char c) { *next_++ = c; }
     void putUnchecked(std::string_view s) {
-        std::memcpy(&out_[used_], s.data(), s.size());
-        used_ += s.size();
+        std::memcpy(next_, s.data(), s.size());
+        next_ += s.size();
     }
     // Where the next byte goes, for code that writes in place (after reserve), and how far
     // it wrote.
-    char* cursor() { return &out_[used_]; }
-    void advance(std::size_t n) { used_ += n; }
+    char* cursor() { return next_; }
+    void advance(std::size_t n) { next_ += n; }
 
 private:
     void grow(std::size_t n);  // out of line, so that reserve stays small enough to inline
+    std::size_t used() const { return static_cast<std::size_t>(next_ - out_.data()); }
 
     std::string& out_;
     std::size_t start_;  // where this writer's text begins
-    std::size_t used_;   // where it ends so far
+    // Where the written text ends and the string's grown room ends: pointers, not indices,
+    // so that a put is one compare and one store, with no reload of the string's own fields.
+    char* next_;
+    char* end_;
 };
 
 }  // namespace corvane::json
