@@ -263,6 +263,7 @@ public:
     simdjson::error_code parse(std::string_view text) {
         text_ = text;
         minusZero_ = Seen::Unknown;
+        longDigitRun_ = Seen::Unknown;
         found_.clear();
         nextIndex_ = 0;
         nextTape_ = 1;  // after the root word
@@ -288,7 +289,6 @@ public:
         } catch (const std::bad_alloc&) {
             return simdjson::MEMALLOC;  // the refusal gives back the buffers not kept
         }
-        longDigitRun_ = Seen::Unknown;
         simdjson::error_code e = parseCopy(copy, text.size());
         // A number the tape cannot hold (beyond 64 bits or beyond a double) makes the parser
         // refuse the text: stand a placeholder the parser accepts in its place, a double of the

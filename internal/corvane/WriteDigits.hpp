@@ -8,11 +8,20 @@
 
 namespace corvane::json {
 
-// Writes i in decimal: at most 20 digits and a sign, so 24 bytes of room always do.
+// Writes i's digits at `at`, which has room for 24 bytes (at most 20 digits and a sign), and
+// returns their end. Flattened, so that std::to_chars's digit loop, a function of its own, is
+// inlined here whatever else the compile unit holds: left to the compiler's budget, it was a
+// call per number in some compile batches.
+template <class Integer>
+[[gnu::flatten, gnu::always_inline]] inline char* digitsAt(char* at, Integer i) {
+    return std::to_chars(at, at + 24, i).ptr;
+}
+
+// Writes i in decimal.
 template <class Integer>
 inline void writeDigits(Writer& out, Integer i) {
     out.reserve(24);
-    out.advance(static_cast<std::size_t>(std::to_chars(out.cursor(), out.cursor() + 24, i).ptr - out.cursor()));
+    out.advance(static_cast<std::size_t>(digitsAt(out.cursor(), i) - out.cursor()));
 }
 
 }  // namespace corvane::json

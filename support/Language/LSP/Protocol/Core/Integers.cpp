@@ -4,30 +4,19 @@
 // batch with the parser and the untyped writer it left std::to_chars's digit loop, and even
 // the Writer's room check, as a call per number, which took a twentieth of the time of
 // encoding positions and ranges.
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "Language/LSP/Protocol/Core/Codec.hpp"
+#include "corvane/WriteDigits.hpp"
 
 namespace corvane::core {
 
 namespace {
 
-// Writes i's digits at `at`, which has room for 24 bytes (20 digits and a sign), and returns
-// their end. Flattened, so that std::to_chars's digit loop, a function of its own, is inlined
-// here however many callers it has.
-template <class Integer>
-[[gnu::flatten, gnu::always_inline]] inline char* digitsAt(char* at, Integer i) {
-    return std::to_chars(at, at + 24, i).ptr;
-}
-
-template <class Integer>
-void writeDigits(Writer& out, Integer i) {
-    out.reserve(24);
-    out.advance(static_cast<std::size_t>(digitsAt(out.cursor(), i) - out.cursor()));
-}
+using json::digitsAt;
+using json::writeDigits;
 
 template <class Integer>
 void appendDigits(std::string& out, Integer i) {

@@ -50,23 +50,23 @@ void escapeByte(Writer& out, unsigned char c) {
     out.put(std::string_view(e.text, e.length));
 }
 
-// Eight bytes at a time: a mask with the top bit of each byte that needs escaping set (and
-// of each byte above 0x7f when asked), exact up to its lowest set bit. Bytes are read in
-// little-endian order, so the lowest set bit marks the first such byte.
+// Eight bytes at a time: a mask with the top bit of each byte that needs escaping set, exact
+// up to its lowest set bit. Bytes are read in little-endian order, so the lowest set bit marks
+// the first such byte.
 constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
 
 constexpr std::uint64_t zeroBytes(std::uint64_t w) { return (w - ones) & ~w & highs; }
 
-std::uint64_t specials(std::uint64_t w, bool nonAscii) {
+std::uint64_t specials(std::uint64_t w) {
     const std::uint64_t control = (w - 0x20 * ones) & ~w & highs;
     const std::uint64_t quote = zeroBytes(w ^ ('"' * ones)), backslash = zeroBytes(w ^ ('\\' * ones));
-    return control | quote | backslash | (nonAscii ? w & highs : 0);
+    return control | quote | backslash;
 }
 
-// specials(w, true) in fewer steps: a byte above 0x7f is marked by its own top bit, so the
-// tests of the others need not clear theirs. Below the first marked byte every byte is in
-// 0x20-0x7f: subtracting 0x20, or 1 from a byte that is not the quote or backslash xored
-// away, borrows from none of them.
+// specials(w), and each byte above 0x7f, in fewer steps than the two apart: a byte above 0x7f
+// is marked by its own top bit, so the tests of the others need not clear theirs. Below the
+// first marked byte every byte is in 0x20-0x7f: subtracting 0x20, or 1 from a byte that is
+// not the quote or backslash xored away, borrows from none of them.
 std::uint64_t specialsOrNonAscii(std::uint64_t w) {
     return (w | (w - 0x20 * ones) | ((w ^ ('"' * ones)) - ones) | ((w ^ ('\\' * ones)) - ones)) & highs;
 }
@@ -162,7 +162,7 @@ void escapeValid(Writer& out, std::string_view s, std::size_t from) {
             std::uint64_t w;
             std::memcpy(&w, s.data() + i, 8);
             std::memcpy(o, &w, 8);
-            const std::uint64_t m = specials(w, false);
+            const std::uint64_t m = specials(w);
             if (m == 0) {
                 o += 8;
                 continue;
