@@ -2,7 +2,8 @@
 // Any input decodes to a value or a failure, the same from the text as from its parsed tree. A decoded value writes the same text through
 // every encoder, decodes from that text to an equal value with the same hash and order, and
 // renders without trouble. The portable reading of the text decodes as the vector one does, and
-// so does the text behind 16 KB of blanks (its numbers deep in a long text).
+// so does the text behind 16 KB of blanks (a long text, scanned as it is copied, its numbers
+// deep in it).
 #include <cstddef>
 #include <cstdint>
 #include <string>

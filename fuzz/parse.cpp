@@ -3,7 +3,8 @@
 // text writes back unchanged. The walk that places a refused text's fault finds one in
 // exactly the texts the parser refuses, where the error says. The portable reading of the text
 // gives the same value or error as the vector one, and so does the text behind 16 KB of blanks
-// (its numbers deep in a long text), its error's offset moved on by them.
+// (a long text, scanned as it is copied, its numbers deep in it), its error's offset moved on
+// by them.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

@@ -310,7 +310,8 @@ TEST(NumbersUntyped, MinusZeroIsSeenWhereverItStands) {
 // digits stands in the text. A run of exactly 16 digits before an exponent is such a run:
 // 9000000000000001e-15 is 9.000000000000001, whose nearest double is written
 // 9.000000000000002, so the number must come from the text. Written as a fraction, the same
-// number is a run of 17 bytes.
+// number is a run of 17 bytes. The text is looked at 64 bytes at a time: the run stands at
+// every place in such a step, across two of them too.
 TEST(NumbersUntyped, SixteenDigitsBeforeAnExponentKeepTheirValue) {
     struct Case {
         std::string text, sameAs, written;
@@ -323,14 +324,16 @@ TEST(NumbersUntyped, SixteenDigitsBeforeAnExponentKeepTheirValue) {
     };
     withEachScan([&] {
         for (const std::string& lead : textLeads()) {
-            for (const Case& c : cases) {
-                const std::string text = lead + c.text;
-                SCOPED_TRACE(c.text);
-                EXPECT_TRUE(J(text) == J(c.sameAs)) << json::write(J(text));
-                EXPECT_EQ(json::write(J(text)), c.written);
-                const Result<Value> fromText = decode<Value>(text);
-                ASSERT_TRUE(fromText) << fromText.failure().describe();
-                EXPECT_EQ(json::write(fromText.value()), c.written);
+            for (std::size_t pad = 0; pad < 80; ++pad) {
+                for (const Case& c : cases) {
+                    const std::string text = lead + std::string(pad, ' ') + c.text;
+                    SCOPED_TRACE(c.text + " after " + std::to_string(pad) + " blanks");
+                    EXPECT_TRUE(J(text) == J(c.sameAs)) << json::write(J(text));
+                    EXPECT_EQ(json::write(J(text)), c.written);
+                    const Result<Value> fromText = decode<Value>(text);
+                    ASSERT_TRUE(fromText) << fromText.failure().describe();
+                    EXPECT_EQ(json::write(fromText.value()), c.written);
+                }
             }
         }
         EXPECT_FALSE(J("[9000000000000001e-15]") == J("[9.000000000000002]"));

@@ -106,9 +106,10 @@ inline std::string zerosText(std::size_t zeros) {
 }
 
 // What to put before a text so that its scans for "-0" and long runs of digits see it both
-// short and long: nothing, and 16 KB of blanks, many of the scans' 64-byte steps before it.
-// The blanks are a whole number of those steps, so that every byte stands at the same place
-// in its step.
+// short and long: nothing, and 16 KB of blanks, many of the scans' 64-byte steps before it
+// (a text that long is scanned as it is copied for the parser, a short one when a number needs
+// it). The blanks are a whole number of those steps, so that every byte stands at the same
+// place in its step.
 inline std::vector<std::string> textLeads() {
     return {std::string(), std::string(std::size_t(16) << 10, ' ')};
 }

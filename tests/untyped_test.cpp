@@ -173,6 +173,24 @@ TEST(UntypedNumbers, FractionsKeepTheirDigitsWhereverTheyStand) {
     });
 }
 
+// A text is looked at for "-0" and for long fractions in different passes (a long text for
+// "-0" as it is copied): each is seen wherever it stands beside the other, before it or after
+// it, in the same 64 bytes or far apart.
+TEST(UntypedNumbers, MinusZeroAndALongFractionAreBothSeenInOneText) {
+    withEachScan([] {
+        for (const std::string& lead : textLeads()) {
+            for (const std::size_t gap : {0, 1, 40, 63, 64, 200}) {
+                const std::string apart = R"(,")" + std::string(gap, 'x') + R"(",)";
+                for (const std::string& number : longFractions) {
+                    expectReadAs(lead + "[-0" + apart + number + "]", "[-0" + apart + number + "]");
+                    expectReadAs(lead + "[" + number + apart + "-0]", "[" + number + apart + "-0]");
+                    expectReadAs(lead + "[0" + apart + number + apart + "-0,0]", "[0" + apart + number + apart + "-0,0]");
+                }
+            }
+        }
+    });
+}
+
 // The same fractions in the last bytes of the text: with each padding, the run of digits
 // starts at another place, in a block or in the bytes after the last block, and for some
 // paddings starts in the last block and ends after it, where the run seen in the block must

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -38,47 +39,47 @@ namespace {
 bool isDigitByte(char c) { return c >= '0' && c <= '9'; }
 
 #if defined(__SSE2__)
+inline __m128i load16(const char* q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)); }
+
 // For each of the 16 bytes at q, whether it is a '-' followed by a '0' (reads q[16] too).
 inline __m128i dashThenZero(const char* q) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
-    return _mm_and_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8('-')), _mm_cmpeq_epi8(next, _mm_set1_epi8('0')));
+    return _mm_and_si128(_mm_cmpeq_epi8(load16(q), _mm_set1_epi8('-')), _mm_cmpeq_epi8(load16(q + 1), _mm_set1_epi8('0')));
 }
 
-// Bit i says whether byte i of the 16 in `bytes` is a digit, '.' or '/' (bytes 0x2e to 0x39).
-inline std::uint32_t digitLike(__m128i bytes) {
-    const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8('.'));
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8('9' - '.')), offset)));
-}
-#endif
-
-// Whether "-0" stands in the text followed by its end or by what may follow a number (a
-// string such as "item-0" does not count). One pass, 64 bytes at a time: a '-' followed by a
-// '0' is looked for in all of them at once, and only a block that has one is looked at byte
-// by byte.
-bool holdsMinusZero(std::string_view text) {
-    const char* p = text.data();
-    const std::size_t n = text.size();
-    auto at = [&](std::size_t i) { return p[i] == '-' && p[i + 1] == '0' && (i + 2 == n || endsNumber(p[i + 2])); };
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    constexpr std::size_t block = 64;
-    auto blockHolds = [&](std::size_t from) {
-        for (std::size_t j = from; j < from + block; ++j)
-            if (at(j)) return true;
-        return false;
-    };
-    if (detail::vectorScans()) {
-        for (; i + block + 1 <= n; i += block) {
-            const __m128i found = _mm_or_si128(_mm_or_si128(dashThenZero(p + i), dashThenZero(p + i + 16)),
-                                               _mm_or_si128(dashThenZero(p + i + 32), dashThenZero(p + i + 48)));
-            if (_mm_movemask_epi8(found) != 0 && blockHolds(i)) return true;
-        }
+// The 64 bytes at q, loaded once for every look at them (and for a copy, whose stores would
+// otherwise make the compiler load them again).
+struct Step {
+    explicit Step(const char* q) : bytes{load16(q), load16(q + 16), load16(q + 32), load16(q + 48)} {}
+    void storeTo(char* to) const {
+        for (int k = 0; k < 4; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * k), bytes[k]);
     }
+    __m128i bytes[4];
+};
+
+// Whether any of the step's bytes is a '-'.
+inline bool holdsDash(const Step& s) {
+    const __m128i dash = _mm_set1_epi8('-');
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(s.bytes[0], dash), _mm_cmpeq_epi8(s.bytes[1], dash)),
+                                     _mm_or_si128(_mm_cmpeq_epi8(s.bytes[2], dash), _mm_cmpeq_epi8(s.bytes[3], dash)));
+    return _mm_movemask_epi8(any) != 0;
+}
+
+// Bit j says whether byte j of the step is a digit, '.' or '/': adding 0x52 takes those bytes
+// (0x2e to 0x39) to the 12 least bytes as signed ones, and no other byte there.
+inline std::uint64_t digitLike(const Step& s) {
+    std::uint64_t bits = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i shifted = _mm_add_epi8(s.bytes[k], _mm_set1_epi8(0x52));
+        bits |= std::uint64_t(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(shifted, _mm_set1_epi8(-128 + 12))))) << (16 * k);
+    }
+    return bits;
+}
 #endif
-    for (; i + 1 < n; ++i)
-        if (at(i)) return true;
-    return false;
+
+// Whether "-0" stands at byte i of the n at p, followed by their end or by what may follow a
+// number (a string such as "item-0" does not count).
+bool minusZeroAt(const char* p, std::size_t n, std::size_t i) {
+    return p[i] == '-' && p[i + 1] == '0' && (i + 2 == n || endsNumber(p[i + 2]));
 }
 
 // A number's text whose digits stand in a run of at most 15 bytes that are digits, '.' or
@@ -87,54 +88,126 @@ bool holdsMinusZero(std::string_view text) {
 constexpr int fewDigitsRun = 15;
 
 #if defined(__SSE2__)
-// Whether more than fewDigitsRun bytes that are digits, '.' or '/' stand in a row, gathered
-// 64 bytes at a time.
+// Bit j of the result: bits j to j + 15 of x are all set.
+inline std::uint64_t runsOfSixteen(std::uint64_t x) {
+    x &= x >> 1;  // j to j + 1
+    x &= x >> 2;  // j to j + 3
+    x &= x >> 4;  // j to j + 7
+    return x & x >> 8;
+}
+static_assert(fewDigitsRun + 1 == 16);
+
+// Whether one of the eight bytes of x is 0xff.
+inline bool holdsFullByte(std::uint64_t x) {
+    constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+    x = ~x;  // a byte of zero now
+    return ((x - ones) & ~x & highs) != 0;
+}
+
+// Whether more than fewDigitsRun bytes that are digits, '.' or '/' stand in a row, looked at
+// 64 bytes at a time. Any 16 bytes in a row hold one of the aligned eights of a step, so a
+// step is looked at closely only where it or the step before has such an eight that is all
+// digit-like, which a run of 8 to 15 digits is needed for: few steps of a protocol message.
 class DigitRunScan {
 public:
-    // Notes the digit-like bytes of the 64 at q.
-    void step(const char* q) {
-        std::uint64_t here = 0;  // bit j: byte j is digit-like
-        for (std::size_t k = 0; k < 64; k += 16)
-            here |= static_cast<std::uint64_t>(digitLike(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + k)))) << k;
-        std::uint64_t run = here & here >> 1;  // bit j: bytes j to j + 1 are digit-like
-        run &= run >> 2;                       // j to j + 3
-        run &= run >> 4;                       // j to j + 7
-        run &= run >> 8;                       // j to j + 15
-        found_ |= run != 0 || std::countl_one(previous_) + std::countr_one(here) > fewDigitsRun;  // or across two steps
+    // Notes the digit-like bytes of a step (bit j: byte j is one), and whether a run ends there.
+    [[gnu::always_inline]] bool step(std::uint64_t here) {
+        const bool full = holdsFullByte(here);
+        // The second word holds the last 15 bytes of the step before, then this step's first 49.
+        const bool found = (full || previousFull_) && (runsOfSixteen(here) | runsOfSixteen(here << 15 | previous_ >> 49)) != 0;
         previous_ = here;
+        previousFull_ = full;
+        return found;
     }
-    bool found() const { return found_; }
 
 private:
-    std::uint64_t previous_ = 0;  // the digit-like bytes of the step before
-    bool found_ = false;
+    std::uint64_t previous_ = 0;  // bit j: byte j of the step before is digit-like
+    bool previousFull_ = false;
 };
 
-// Whether such a run stands in the n bytes at p: their whole steps of 64 bytes where they
-// stand, then their last bytes from a zeroed copy, so that no step reads past the text.
-bool holdsLongDigitRunWithSse2(const char* p, std::size_t n) {
-    DigitRunScan scan;
+// Whether "-0" stands in the n bytes at p as minusZeroAt says, looked at 64 bytes at a time;
+// with Copy, the bytes are copied to `to` in the same pass. A step is looked at more closely
+// only if it holds a '-' (most texts hold few), and then byte by byte only if one of its '-'
+// is followed by a '0'. The last bytes are looked at one by one.
+template <bool Copy>
+bool minusZeroWithSse2(const char* p, std::size_t n, char* to = nullptr) {
+    auto stepHolds = [&](std::size_t from) {
+        const char* q = p + from;
+        const __m128i found = _mm_or_si128(_mm_or_si128(dashThenZero(q), dashThenZero(q + 16)),
+                                           _mm_or_si128(dashThenZero(q + 32), dashThenZero(q + 48)));
+        if (_mm_movemask_epi8(found) == 0) return false;
+        for (std::size_t j = from; j < from + 64; ++j)
+            if (minusZeroAt(p, n, j)) return true;
+        return false;
+    };
+    bool found = false;
     std::size_t i = 0;
-    for (; i + 64 <= n; i += 64) scan.step(p + i);
-    if (i < n) {
-        char last[64] = {};
-        std::memcpy(last, p + i, n - i);
-        scan.step(last);
+    for (; i + 65 <= n && !found; i += 64) {  // dashThenZero reads a byte on
+        const Step step(p + i);
+        if constexpr (Copy) step.storeTo(to + i);
+        found = holdsDash(step) && stepHolds(i);
     }
-    return scan.found();
+    if constexpr (Copy) std::memcpy(to + i, p + i, n - i);
+    for (; i + 1 < n && !found; ++i) found = minusZeroAt(p, n, i);
+    return found;
+}
+
+// Whether a run of more than fewDigitsRun digit-like bytes stands in the n bytes at p: their
+// whole steps of 64 bytes where they stand, then their last bytes from a zeroed copy, so that
+// no step reads past the text.
+bool longDigitRunWithSse2(const char* p, std::size_t n) {
+    DigitRunScan digits;
+    std::size_t i = 0;
+    for (; i + 64 <= n; i += 64)
+        if (digits.step(digitLike(Step(p + i)))) return true;
+    if (i == n) return false;
+    char last[64] = {};
+    std::memcpy(last, p + i, n - i);
+    return digits.step(digitLike(Step(last)));
 }
 #endif
 
-// Whether more than fewDigitsRun bytes that are digits, '.' or '/' stand in a row in the text
-// ('/' is counted too, as it is cheaper to look for): where none do, every double the parser
-// read from it is its number's value. Looked for with SSE2 where there is; elsewhere (or with
-// the vector scans turned off) the answer is yes, so that the text takes the careful paths.
+// Whether the text holds "-0" as minusZeroAt says; byte by byte where there is no SSE2 (or the
+// vector scans are turned off).
+bool holdsMinusZero(std::string_view text) {
+#if defined(__SSE2__)
+    if (detail::vectorScans()) return minusZeroWithSse2<false>(text.data(), text.size());
+#endif
+    for (std::size_t i = 0; i + 1 < text.size(); ++i)
+        if (minusZeroAt(text.data(), text.size(), i)) return true;
+    return false;
+}
+
+// Whether more than fewDigitsRun digits, '.' or '/' stand in a row in the text ('/' is counted
+// too, as it is cheaper to look for): where none do, every double the parser read from it is
+// its number's value. Taken to be so where there is no SSE2 (or the vector scans are turned
+// off), so that the text's doubles take the careful paths.
 bool holdsLongDigitRun(std::string_view text) {
 #if defined(__SSE2__)
-    if (detail::vectorScans()) return holdsLongDigitRunWithSse2(text.data(), text.size());
+    if (detail::vectorScans()) return longDigitRunWithSse2(text.data(), text.size());
 #endif
     (void)text;
     return true;
+}
+
+// From this length on, a text is looked at for "-0" with the vector code while it is copied
+// for the parser, in the same pass: zeros are common (a range at the start of a line holds
+// one), and such a text is seldom in the nearest caches, so that the copy waits on memory and
+// the look costs little beside it, while a pass of its own after the parse would read the text
+// from memory again. A shorter text is copied plainly, and looked at only if a zero needs it:
+// it is still in the first-level cache then, and on a text of a few hundred bytes the look
+// during the copy would take a tenth of the decode. Long runs of digits are looked for only
+// when a double needs it, in a pass of its own: most messages hold no double.
+constexpr std::size_t markedCopyMinimum = std::size_t(16) << 10;
+
+// Copies the n bytes at `from` to `to`, and says whether "-0" stands in them where it looks on
+// the way.
+std::optional<bool> copyNotingMinusZero(char* to, const char* from, std::size_t n) {
+#if defined(__SSE2__)
+    if (n >= markedCopyMinimum && detail::vectorScans()) return minusZeroWithSse2<true>(from, n, to);
+#endif
+    std::memcpy(to, from, n);
+    return std::nullopt;
 }
 
 // A large text's buffers are new each time it comes (they are given back after it), and on
@@ -177,15 +250,16 @@ public:
     PaddedCopy& operator=(const PaddedCopy&) = delete;
     ~PaddedCopy() { discard(); }
 
-    // Copies the text and zeroes the padding after it. A buffer made for a text that is not
-    // kept is mapped from the system.
-    char* copy(std::string_view text, bool kept) {
+    // Copies the text and zeroes the padding after it; `minusZero` says whether "-0" stands in
+    // it where the copy looked (copyNotingMinusZero). A buffer made for a text that is not kept
+    // is mapped from the system.
+    char* copy(std::string_view text, bool kept, std::optional<bool>& minusZero) {
         const std::size_t need = text.size() + simdjson::SIMDJSON_PADDING;
         if (need > capacity_) {
             discard();  // never the old and the new buffer at once
             allocate(need, !kept);
         }
-        std::memcpy(buffer_, text.data(), text.size());
+        minusZero = copyNotingMinusZero(buffer_, text.data(), text.size());
         std::memset(buffer_ + text.size(), 0, simdjson::SIMDJSON_PADDING);
         return buffer_;
     }
@@ -280,15 +354,15 @@ public:
             else noteUncountedGrowth();  // grown for this text; release leaves the first index, which a parser whose allocation failed lacked
         }
         if (!kept_) prepareLarge(parser_, text.size(), documentDepth);
-        // The copy is plain: the text is looked at for "-0" or long runs of digits only when a
-        // number needs it (most messages hold no double, and a long text of prose no number at
-        // all), in a pass of its own.
+        // A long text is looked at for "-0" as it is copied (see markedCopyMinimum).
         char* copy;
+        std::optional<bool> minusZero;
         try {
-            copy = padded_.copy(text, kept_);
+            copy = padded_.copy(text, kept_, minusZero);
         } catch (const std::bad_alloc&) {
             return simdjson::MEMALLOC;  // the refusal gives back the buffers not kept
         }
+        if (minusZero) minusZero_ = *minusZero ? Seen::Yes : Seen::No;
         simdjson::error_code e = parseCopy(copy, text.size());
         // A number the tape cannot hold (beyond 64 bits or beyond a double) makes the parser
         // refuse the text: stand a placeholder the parser accepts in its place, a double of the
@@ -351,6 +425,7 @@ public:
         if (longDigitRun_ == Seen::Unknown) longDigitRun_ = holdsLongDigitRun(text_) ? Seen::Yes : Seen::No;
         return longDigitRun_ == Seen::Yes;
     }
+
 
     std::size_t bytes() const { return parserBytes(parser_) + padded_.bytes() + foundBytes(); }
     std::size_t textCapacity() const {
@@ -530,8 +605,10 @@ private:
     std::size_t foundCapacity_ = 0;  // its capacity when the buffers were last counted
     std::size_t nextIndex_ = 0, nextTape_ = 1;  // where the walk stands
     std::size_t last_ = 0;                      // the entry found last: reads go mostly in order
+    // What the text holds of "-0" and long runs of digits: found by the copy, or when a number
+    // first needs it.
     enum class Seen : std::uint8_t { Unknown, No, Yes } minusZero_ = Seen::Unknown;
-    Seen longDigitRun_ = Seen::Unknown;  // whether holdsLongDigitRun(text_)
+    Seen longDigitRun_ = Seen::Unknown;
     LastLevelWatch lastLevel_;
 };
 

@@ -798,9 +798,11 @@ struct Codec<Or<A, B>> : ElementWise<Codec, Or<A, B>> {
     //
     // The alternative decoded first is built in the union's own storage (every decoder fills
     // all of its output, so what a failed attempt left there does not matter); only a second
-    // one that must be compared with a decoded first one is built apart.
+    // one that must be compared with a decoded first one is built apart. The choice of which
+    // to decode is inlined where the union is decoded, so that it does not hang on what else
+    // its compile batch holds; decoding both stays a call.
     template <class N>
-    static bool decode(N v, U& out, Decoder& d) {
+    [[gnu::always_inline]] static bool decode(N v, U& out, Decoder& d) {
         constexpr unsigned kindsA = KindsOf<A>::value, kindsB = KindsOf<B>::value;
         constexpr bool leftOnlyKinds = (kindsA & kindsB) != kindsA, rightOnlyKinds = (kindsA & kindsB) != kindsB;
         if constexpr (leftOnlyKinds || rightOnlyKinds) {

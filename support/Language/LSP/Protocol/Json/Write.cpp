@@ -395,7 +395,12 @@ void writePretty(Writer& out, const Value& v, int depth) {
 
 void Writer::grow(std::size_t n) {
     const std::size_t used = this->used();
-    out_.resize(used + n + (used - start_) + 64);
+    // A text of its own (an encode or json::write of one message) starts with room for a
+    // small message, so that one of a few hundred bytes grows once rather than four times;
+    // text added to a longer string (show's strings and keys) grows by what it needs.
+    constexpr std::size_t firstRoom = 512;
+    const std::size_t written = used - start_;
+    out_.resize(used + n + (start_ == 0 ? std::max(written, firstRoom) : written) + 64);
     next_ = out_.data() + used;
     end_ = out_.data() + out_.size();
 }
