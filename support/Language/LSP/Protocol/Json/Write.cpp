@@ -159,8 +159,7 @@ void escapeValid(Writer& out, std::string_view s, std::size_t from) {
         char* const start = out.cursor();
         char* o = start;
         for (; i + 8 <= end; i += 8) {
-            std::uint64_t w;
-            std::memcpy(&w, s.data() + i, 8);
+            const std::uint64_t w = load8(s.data() + i);
             std::memcpy(o, &w, 8);
             const std::uint64_t m = specials(w);
             if (m == 0) {
