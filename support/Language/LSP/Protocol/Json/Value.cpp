@@ -568,22 +568,31 @@ void Blocks::copyTree(Value& to, const Value& from) {
         else if (v.isNumber()) setNumber(out, v.asNumber());
         else startRun(out, v);
     };
-    startRun(to, from);
-    setOwned(to);
-    while (!jobs.empty()) {
-        const Job job = jobs.back();
-        jobs.pop_back();
-        if (job.from->isArray()) {
-            Value* out = items(*job.to);
-            for (const Value& item : job.from->asArray()) copyItem(*out++, item);
-        } else {
-            MemberRef* out = members(*job.to);
-            for (const MemberRef& m : job.from->asObject()) {
-                out->first = copyText(chars, m.first);
-                copyItem(out->second, m.second);
-                ++out;
+    // Every run is made null as it starts, so that the copy is whole as far as it goes: where
+    // memory runs out (the list of jobs, a number's decimal), it is given back.
+    setContainer(to, from.kind(), runs, 0, true);
+    try {
+        startRun(to, from);
+        setOwned(to);
+        while (!jobs.empty()) {
+            const Job job = jobs.back();
+            jobs.pop_back();
+            if (job.from->isArray()) {
+                Value* out = items(*job.to);
+                for (const Value& item : job.from->asArray()) copyItem(*out++, item);
+            } else {
+                MemberRef* out = members(*job.to);
+                for (const MemberRef& m : job.from->asObject()) {
+                    out->first = copyText(chars, m.first);
+                    copyItem(out->second, m.second);
+                    ++out;
+                }
             }
         }
+    } catch (...) {
+        setOwned(to);  // the root's run is the block's first
+        release(to);
+        throw;
     }
 }
 
