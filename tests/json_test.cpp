@@ -420,16 +420,19 @@ TEST(JsonStrings, TextsMostlyOfEscapesAcrossChunks) {
 // A plain string is told plain by whole words that overlap at its end (a short one by its
 // bytes) and copied in overlapping pieces: one byte that must be escaped or is not ASCII,
 // at each place in a text of each length up to three words, is still found, as a string
-// and as a member name, and every byte of a plain text is copied.
+// and as a member name, and every byte of a plain text is copied. Every byte above 0x7f is
+// among them, alone and so not UTF-8: the scan has no test of its own for such bytes, which
+// its tests for the others mark on the way, and one it missed would be copied unreplaced.
 TEST(JsonStrings, OneSpecialByteAnywhereInAShortText) {
     struct Special {
         std::string byte, written;
     };
-    const Special specials[] = {
+    std::vector<Special> specials = {
         {"\"", "\\\""}, {"\\", "\\\\"}, {"\n", "\\n"}, {std::string(1, '\0'), "\\u0000"}, {"\x1f", "\\u001f"},
         {"\xc3\xa9", "\xc3\xa9"},  // not ASCII: copied as it is, once found valid
         {"\xff", "\xef\xbf\xbd"},  // not UTF-8: replaced
     };
+    for (int c = 0x80; c < 0xff; ++c) specials.push_back({std::string(1, static_cast<char>(c)), "\xef\xbf\xbd"});
     auto plain = [](std::size_t n) {
         std::string t;
         for (std::size_t i = 0; i < n; ++i) t += static_cast<char>('a' + i % 26);
