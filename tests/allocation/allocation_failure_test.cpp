@@ -120,4 +120,32 @@ TEST(AllocationFailure, EachCallGivesItsValueOrSaysMemoryRanOutAndKeepsNothing) 
     }
 }
 
+// A value nested deeper than freeing goes by plain calls, each level an object holding an
+// array of a number beyond a double, a string too long to be held in place and the next level.
+json::Value deepValue(int levels) {
+    json::Value v("the innermost string, too long to be held in place");
+    for (int i = 0; i < levels; ++i)
+        v = json::Value(json::Object{{"next", json::Value(json::Array{json::Value(json::Number::fromText("1e400")),
+                                                                      json::Value("a string too long to be held in place"),
+                                                                      std::move(v)})}});
+    return v;
+}
+
+// Freeing gives memory back, also when there is none to take: a deep value, built level by level
+// or copied into one block, is freed without allocating anything.
+TEST(AllocationFailure, DeepValuesAreFreedWithoutAllocating) {
+    for (const bool copied : {false, true}) {
+        SCOPED_TRACE(copied ? "a copy" : "built level by level");
+        const std::size_t before = failing_allocator::liveBytes();
+        {
+            std::optional<json::Value> v = deepValue(300);
+            if (copied) v = json::Value(*v);
+            failing_allocator::failAllocation(1);
+            v.reset();
+            EXPECT_FALSE(failing_allocator::disarm());  // no allocation was made
+        }
+        EXPECT_EQ(failing_allocator::liveBytes(), before);
+    }
+}
+
 }  // namespace
