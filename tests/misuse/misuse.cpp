@@ -1,6 +1,7 @@
-// Calls that do not compile, one per MISUSE_* macro: the library declares each deleted, on a
-// line that names what to use instead, and expect_hint.cmake checks that the compiler's error
-// quotes that line. No line that fails may itself hold a hint's text.
+// Calls that do not compile, one per MISUSE_* macro: the library declares each unavailable
+// (Core/Unavailable.hpp) with a hint that names what to use instead, and expect_hint.cmake
+// checks that the compiler's error message says it, with the quoted source lines turned off.
+// No line that fails may itself hold a hint's text.
 #include <iostream>
 #include <unordered_set>
 
