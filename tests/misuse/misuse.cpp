@@ -5,7 +5,7 @@
 #include <iostream>
 #include <unordered_set>
 
-#include "Language/LSP/Protocol/Core/Api.hpp"
+#include "Language/LSP/Protocol/Types.hpp"
 
 void misuse(const corvane::Value& v) {
 #if defined(MISUSE_HASH)
@@ -27,6 +27,12 @@ void misuse(const corvane::Value& v) {
 #elif defined(MISUSE_UNION_OF_ONE_TYPE_TWICE_COPIED)
     corvane::Or<corvane::Text, corvane::Text> x = corvane::Text("a");
     (void)x;
+#elif defined(MISUSE_PARSE_TEXT)
+    (void)corvane::parseJSON<corvane::Position>("{}");
+#elif defined(MISUSE_SHOW_KNOWN_VALUES)
+    (void)corvane::show(corvane::knownValues<corvane::WatchKind>());
+#elif defined(MISUSE_ENCODE_KNOWN_VALUES)
+    (void)corvane::encode(corvane::knownValues<corvane::WatchKind>());
 #endif
     (void)v;
 }
