@@ -813,12 +813,13 @@ std::size_t sortMembers(MemberRef* m, std::size_t n, bool holdsOwners) {
 // Where a value built from the document puts its parts: the next free place for runs of
 // items and members, and for chars, in the block allocated for it.
 // zerosArePlain says whether each integer 0 on the tape is 0 in the text (not -0), so that it
-// needs no look at the text.
+// needs no look at the text; outOfMemory, whether a number found no memory (numberInto).
 struct DomNode::Arena {
     char* runs;
     char* chars;
     Blocks::Header* header;
     bool zerosArePlain;
+    bool outOfMemory = false;
 };
 
 Value DomNode::toValue() const {
@@ -835,7 +836,9 @@ void DomNode::buildInto(Value& out) const {
     if (isString()) return Blocks::setOwnedString(out, asString());
     if (!isArray() && !isObject()) {
         Arena none{nullptr, nullptr, nullptr, false};
-        return build(out, none);
+        build(out, none);
+        if (none.outOfMemory) throw std::bad_alloc();
+        return;
     }
     // The block's size, from the tape: each array's and object's run, and every string's chars
     // (keys, and strings not held in place; counting all of them is simpler and costs little).
@@ -886,17 +889,12 @@ void DomNode::buildDocument(Value& out, std::size_t textSize) const {
 // empty one points nowhere, and the block goes.
 void DomNode::buildInBlock(Value& out, Arena& arena) const {
     char* const block = arena.runs;
-    try {
-        build(out, arena);
-    } catch (...) {
-        // What was built is whole as far as it goes (see build): it goes with the block.
-        if (Blocks::hasItems(out)) {
-            Blocks::setOwned(out);
-            Blocks::release(out);
-        } else {
-            Blocks::free(block);
-        }
-        throw;
+    build(out, arena);
+    if (arena.outOfMemory) {
+        // Whole, with a null where a number found no memory: it goes with the block.
+        Blocks::setOwned(out);
+        Blocks::release(out);
+        throw std::bad_alloc();
     }
     if (Blocks::length(out) == 0) Blocks::free(block);
     else Blocks::setOwned(out);  // the root's run is the block's first
@@ -964,23 +962,16 @@ void DomNode::build(Value& out, Arena& arena) const {
         Value* items = Blocks::takeRun<Value>(arena.runs, n);
         Blocks::setContainer(out, Kind::Array, n == 0 ? nullptr : items, n, false);
         Value* item = items;
-        try {
-            for (std::size_t i = at_ + 1, end = closing(); i < end; ++item) {
-                new (item) Value();
-                const DomNode node(*this, i);
-                if (node.type() == 'l' && (node.payload<std::int64_t>() != 0 || arena.zerosArePlain)) {  // most items of long arrays
-                    Blocks::setInt(*item, node.payload<std::int64_t>());
-                    i += 2;
-                    continue;
-                }
-                node.build(*item, arena);
-                i = node.after();
+        for (std::size_t i = at_ + 1, end = closing(); i < end; ++item) {
+            new (item) Value();
+            const DomNode node(*this, i);
+            if (node.type() == 'l' && (node.payload<std::int64_t>() != 0 || arena.zerosArePlain)) {  // most items of long arrays
+                Blocks::setInt(*item, node.payload<std::int64_t>());
+                i += 2;
+                continue;
             }
-        } catch (...) {
-            // Where memory ran out (a number's decimal), the array holds the items made so far,
-            // the last as far as it was built, so that what they own can be given back.
-            Blocks::setLength(out, static_cast<std::size_t>(item - items) + 1);
-            throw;
+            node.build(*item, arena);
+            i = node.after();
         }
         return;
     }
@@ -994,19 +985,14 @@ void DomNode::build(Value& out, Arena& arena) const {
         Blocks::setContainer(out, Kind::Object, n == 0 ? nullptr : members, n, false);
         MemberRef* m = members;
         bool inOrder = true;
-        try {
-            for (std::size_t i = at_ + 1, end = closing(); i < end; ++m) {
-                new (m) MemberRef();
-                const std::string_view key = DomNode(*this, i).asString();
-                if (m != members && !keyBefore(m[-1].first, key)) inOrder = false;
-                m->first = Blocks::copyText(arena.chars, key);
-                const DomNode value(*this, i + 1);
-                value.build(m->second, arena);
-                i = value.after();
-            }
-        } catch (...) {
-            Blocks::setLength(out, static_cast<std::size_t>(m - members) + 1);  // as for an array
-            throw;
+        for (std::size_t i = at_ + 1, end = closing(); i < end; ++m) {
+            new (m) MemberRef();
+            const std::string_view key = DomNode(*this, i).asString();
+            if (m != members && !keyBefore(m[-1].first, key)) inOrder = false;
+            m->first = Blocks::copyText(arena.chars, key);
+            const DomNode value(*this, i + 1);
+            value.build(m->second, arena);
+            i = value.after();
         }
         if (!inOrder) Blocks::setLength(out, sortMembers(members, n, arena.header->holdsOwners()));
         return;
@@ -1014,11 +1000,18 @@ void DomNode::build(Value& out, Arena& arena) const {
     }
 }
 
-// A number read exactly; a Big one makes the block hold an owner.
+// A number read exactly; a Big one makes the block hold an owner. This is all that allocates
+// as a value is built (a Big number's decimal, the record of where the text's numbers stand):
+// where memory runs out, out stays null and the arena says so, and the value is given back
+// once it is built whole (buildInBlock), with no cost to the loops that build it.
 void DomNode::numberInto(Value& out, Arena& arena) const {
-    const Number n = exactNumber();
-    Blocks::setNumber(out, n);
-    if (n.repr() == Number::Repr::Big && arena.header != nullptr) arena.header->setHoldsOwners(true);
+    try {
+        const Number n = exactNumber();
+        Blocks::setNumber(out, n);
+        if (n.repr() == Number::Repr::Big && arena.header != nullptr) arena.header->setHoldsOwners(true);
+    } catch (const std::bad_alloc&) {
+        arena.outOfMemory = true;
+    }
 }
 
 }  // namespace corvane::json
