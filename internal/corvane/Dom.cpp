@@ -1005,6 +1005,7 @@ void DomNode::build(Value& out, Arena& arena) const {
 // where memory runs out, out stays null and the arena says so, and the value is given back
 // once it is built whole (buildInBlock), with no cost to the loops that build it.
 void DomNode::numberInto(Value& out, Arena& arena) const {
+    if (arena.outOfMemory) return;  // the value goes anyway: the rest of it is only walked
     try {
         const Number n = exactNumber();
         Blocks::setNumber(out, n);
