@@ -180,10 +180,12 @@ struct Blocks {
     }
 
     // Frees what v owns, and what nodes inside it own, leaving v null. v may be a node inside
-    // a block (a container that owns nothing itself): then only what is inside it goes.
+    // a block (a container that owns nothing itself): then only what is inside it goes, and the
+    // nodes below it are left as the walk leaves them, to be reached no more.
     static void release(Value& v) noexcept;
     // Makes `to` (its bits unset) a copy of the array or object `from`, in one block. Where
-    // memory runs out it throws bad_alloc, with what it made given back and `to` null.
+    // memory runs out it throws bad_alloc, with what it made given back (`to` is null then,
+    // or still unset where the block itself found no room).
     static void copyTree(Value& to, const Value& from);
 };
 

@@ -663,9 +663,15 @@ void deleteThreadDocuments(void*) {
 // allocation fails: so the documents are reached through plain pointers (liveDocuments), and
 // a thread that finds no memory for its first document fails its call and tries again on the
 // next. (Setting one of a process's first keys allocates nothing; a later one may, and then
-// fails as cleanly.)
+// fails as cleanly.) When the program ends, or a shared build of the library is unloaded, the
+// key goes, so that no thread ending later calls into code that is gone, and so do the
+// documents of the thread that ends it; other threads' stay with their memory.
 struct ThreadEndKey {
     ThreadEndKey() : made(pthread_key_create(&key, deleteThreadDocuments) == 0) {}
+    ~ThreadEndKey() {
+        if (made) pthread_key_delete(key);
+        deleteThreadDocuments(nullptr);
+    }
     pthread_key_t key{};
     bool made;
 };
