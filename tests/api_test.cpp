@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -424,6 +425,14 @@ template <class T>
 concept Encodes = requires(T x) { encode(x); };
 static_assert(Decodes<std::optional<Position>> && Encodes<std::optional<Position>>);
 static_assert(Decodes<Or<Int32, Null>> && Encodes<std::map<Uri, std::vector<TextEdit>>>);
+// An enumeration's known values are a std::set, which show and encode do not take (a call names
+// what to write instead, tests/misuse); asking whether they do is a plain false. A std::vector of
+// them they take.
+using KnownWatchKinds = std::remove_cvref_t<decltype(knownValues<WatchKind>())>;
+template <class T>
+concept Shows = requires(T x) { show(x); };
+static_assert(!Shows<KnownWatchKinds> && !Encodes<KnownWatchKinds>);
+static_assert(Shows<std::vector<WatchKind>> && Encodes<std::vector<WatchKind>>);
 
 template <class T>
 concept Equatable = requires(T a, T b) {

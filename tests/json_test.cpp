@@ -12,6 +12,7 @@
 
 #include "Language/LSP/Protocol/Json/Parse.hpp"
 #include "Language/LSP/Protocol/Json/Value.hpp"
+#include "Language/LSP/Protocol/Types.hpp"
 
 using namespace corvane;
 using json::Number;
@@ -39,6 +40,33 @@ Value parsed(std::string_view text) {
     Value v;
     EXPECT_TRUE(parses(text, v));
     return v;
+}
+
+// Valid UTF-8 text as a JSON string, escaped a byte at a time by JSON's rules, in the forms
+// the writer uses: the two-character escapes where JSON has one, \u00xx (lower-case hex) for
+// the other control bytes, and every other byte as it is.
+std::string escapedByHand(std::string_view s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                char u[7];
+                std::snprintf(u, sizeof u, "\\u%04x", c);
+                out += u;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    return out + "\"";
 }
 
 std::string nested(std::size_t levels, std::string_view open, std::string_view inner, std::string_view close) {
@@ -339,29 +367,6 @@ TEST(JsonStrings, InvalidUtf8InABuiltStringIsWrittenAsReplacementCharacters) {
 TEST(JsonStrings, WordAtATimeEscapingMatchesByteByByte) {
     const std::string pieces[] = {"a", "Z", "\"", "\\", "\n", "\t", std::string(1, '\0'), "\x1f", "\x7f", "/",
                                   "\xc3\xa9", "\xe6\x97\xa5", "\xf0\x9f\x98\x80"};
-    auto reference = [](std::string_view s) {
-        std::string out = "\"";
-        for (unsigned char c : s) {
-            switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    char u[7];
-                    std::snprintf(u, sizeof u, "\\u%04x", c);
-                    out += u;
-                } else {
-                    out += static_cast<char>(c);
-                }
-            }
-        }
-        return out + "\"";
-    };
     std::uint64_t seed = 7;
     auto next = [&] { return (seed = seed * 6364136223846793005u + 1442695040888963407u) >> 33; };
     for (int round = 0; round < 3000; ++round) {
@@ -369,29 +374,65 @@ TEST(JsonStrings, WordAtATimeEscapingMatchesByteByByte) {
         for (auto n = next() % 40; n > 0; --n) text += pieces[next() % std::size(pieces)];
         std::string out = "prefix";  // the writer appends
         json::writeString(out, text);
-        ASSERT_EQ(out, "prefix" + reference(text));
+        ASSERT_EQ(out, "prefix" + escapedByHand(text));
         EXPECT_EQ(parsed(out.substr(6)), Value(text));
     }
     // Long texts cross the writer's chunks.
     for (const std::string& piece : pieces) {
         const std::string text = std::string(1000, 'x') + piece + std::string(600, 'y') + piece;
-        EXPECT_EQ(json::write(Value(text)), reference(text));
+        EXPECT_EQ(json::write(Value(text)), escapedByHand(text));
     }
+}
+
+// The escaper makes room for a chunk of the text at a time, for the worst case of the bytes
+// in it (six bytes out for a control byte): texts made mostly of bytes that need escaping,
+// several chunks long and of lengths on either side of a chunk's and a word's end, after
+// plain prefixes that shift where chunks and words fall, must come out whole and stay within
+// that room, written untyped and as a typed record's text field, encoded and shown.
+TEST(JsonStrings, TextsMostlyOfEscapesAcrossChunks) {
+    const std::string escaped[] = {std::string(1, '\0'), "\x01", "\x1f", "\"", "\\", "\b", "\f", "\n", "\r", "\t"};
+    const std::string others[] = {"\xc3\xa9", "\xe6\x97\xa5", "\xf0\x9f\x98\x80", "\x7f", "a"};
+    std::uint64_t seed = 11;
+    auto next = [&] { return (seed = seed * 6364136223846793005u + 1442695040888963407u) >> 33; };
+    // A text of about n bytes: all NULs (the widest escape), all quotes, or a random mix of
+    // seven escaped pieces in eight with non-ASCII characters and plain bytes.
+    auto body = [&](int kind, std::size_t n) {
+        if (kind == 0) return std::string(n, '\0');
+        if (kind == 1) return std::string(n, '"');
+        std::string t;
+        while (t.size() < n) t += next() % 8 ? escaped[next() % std::size(escaped)] : others[next() % std::size(others)];
+        return t;
+    };
+    const std::string range = R"("range":{"end":{"character":0,"line":0},"start":{"character":0,"line":0}})";
+    const std::string shownRange =
+        "Range {_start = Position {_line = 0, _character = 0}, _end = Position {_line = 0, _character = 0}}";
+    for (const std::size_t prefix : {0, 1, 3, 8, 9})
+        for (const std::size_t n : {7, 8, 9, 511, 512, 513, 700, 1023, 1024, 1025, 1535, 1537, 4099})
+            for (int kind = 0; kind < 3; ++kind) {
+                const std::string text = std::string(prefix, 'p') + body(kind, n), expected = escapedByHand(text);
+                SCOPED_TRACE(testing::Message() << "prefix " << prefix << ", length " << n << ", kind " << kind);
+                EXPECT_EQ(json::write(Value(text)), expected);
+                EXPECT_EQ(encode(TextEdit{Range{}, text}), "{\"newText\":" + expected + "," + range + "}");
+                EXPECT_EQ(show(TextEdit{Range{}, text}), "TextEdit {_range = " + shownRange + ", _newText = " + expected + "}");
+            }
 }
 
 // A plain string is told plain by whole words that overlap at its end (a short one by its
 // bytes) and copied in overlapping pieces: one byte that must be escaped or is not ASCII,
 // at each place in a text of each length up to three words, is still found, as a string
-// and as a member name, and every byte of a plain text is copied.
+// and as a member name, and every byte of a plain text is copied. Every byte above 0x7f is
+// among them, alone and so not UTF-8: the scan has no test of its own for such bytes, which
+// its tests for the others mark on the way, and one it missed would be copied unreplaced.
 TEST(JsonStrings, OneSpecialByteAnywhereInAShortText) {
     struct Special {
         std::string byte, written;
     };
-    const Special specials[] = {
+    std::vector<Special> specials = {
         {"\"", "\\\""}, {"\\", "\\\\"}, {"\n", "\\n"}, {std::string(1, '\0'), "\\u0000"}, {"\x1f", "\\u001f"},
         {"\xc3\xa9", "\xc3\xa9"},  // not ASCII: copied as it is, once found valid
         {"\xff", "\xef\xbf\xbd"},  // not UTF-8: replaced
     };
+    for (int c = 0x80; c < 0xff; ++c) specials.push_back({std::string(1, static_cast<char>(c)), "\xef\xbf\xbd"});
     auto plain = [](std::size_t n) {
         std::string t;
         for (std::size_t i = 0; i < n; ++i) t += static_cast<char>('a' + i % 26);

@@ -8,11 +8,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <malloc.h>
+
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <variant>
+#include <vector>
 
 #include "test_support.hpp"
 
@@ -180,6 +187,173 @@ TEST(MemoryPressure, ATextThatFindsNoRoomFailsAndGivesItsBuffersBack) {
             EXPECT_LE(json::keptBufferBytes(), 2 * megabyte);  // two parsers' first buffers, under 1 MB each
         }
         EXPECT_EQ(path.outcome(path.text), "");
+    }
+}
+
+// Threads that wait at a gate until it opens.
+class Gate {
+public:
+    void open() {
+        {
+            std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+    void wait() {
+        std::unique_lock lock(mutex_);
+        opened_.wait(lock, [this] { return open_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+};
+
+// What a call gave, told without allocating (memory may be short): its value, a failure that
+// says memory ran out, another failure or an exception.
+enum class Outcome { Value, OutOfMemory, OtherFailure, Threw };
+
+template <class T>
+Outcome outcomeOf(const Result<T>& r, std::size_t integers) {
+    if (r) return r.value()._data_.size() == integers ? Outcome::Value : Outcome::OtherFailure;
+    return r.failure().message == json::outOfMemoryMessage && r.failure().path == "$" ? Outcome::OutOfMemory : Outcome::OtherFailure;
+}
+Outcome outcomeOf(const std::variant<json::Value, json::ParseError>& r, std::size_t integers) {
+    if (const auto* e = std::get_if<json::ParseError>(&r)) return e->message == json::outOfMemoryMessage ? Outcome::OutOfMemory : Outcome::OtherFailure;
+    return std::get<json::Value>(r).asObject().find("data")->asArray().size() == integers ? Outcome::Value : Outcome::OtherFailure;
+}
+
+// Decodes, parses and parseJSONs each text (the semantic tokens of so many integers), into
+// room made beforehand.
+void callOn(const std::vector<std::pair<std::string, std::size_t>>& texts, std::vector<Outcome>& outcomes) {
+    outcomes.clear();
+    for (const auto& [text, integers] : texts) {
+        try {
+            outcomes.push_back(outcomeOf(decode<SemanticTokens>(text), integers));
+            const auto parsed = json::parse(text);
+            outcomes.push_back(outcomeOf(parsed, integers));
+            if (const auto* v = std::get_if<json::Value>(&parsed)) outcomes.push_back(outcomeOf(parseJSON<SemanticTokens>(*v), integers));
+        } catch (...) {
+            outcomes.push_back(Outcome::Threw);
+        }
+    }
+}
+
+// Threads made before memory runs short make their parsers on their first call: whether that
+// finds a few kilobytes to spare or some megabytes, each call gives its value or says that
+// memory ran out, the process goes on, and once memory is back every call on every thread works.
+TEST(MemoryPressure, ThreadsWhoseFirstCallFindsLittleMemoryWorkOnceItIsBack) {
+#ifdef CORVANE_TEST_SANITIZED
+    GTEST_SKIP() << "the sanitizers reserve more address space than a limit leaves";
+#endif
+#ifdef _LIBCPP_VERSION
+    // Its runtime ends the process where exceptions thrown on several threads at once find no
+    // memory (it has 512 bytes of its own for them), whatever the code that throws them.
+    GTEST_SKIP() << "libc++'s runtime cannot throw on several threads once memory runs out";
+#endif
+    if (!inProcessOfItsOwn()) return;
+    const std::vector<std::pair<std::string, std::size_t>> small = {{tokensText(4), 5}};
+    std::vector<std::pair<std::string, std::size_t>> texts = small;
+    for (const std::size_t integers : {500, 50000, 5000000}) texts.emplace_back(tokensText(integers), integers + 1);  // 1 KB to 10 MB
+    struct Room {
+        std::size_t kilobytes;
+        const std::vector<std::pair<std::string, std::size_t>>& texts;
+    };
+    const Room rooms[] = {{50, small}, {300, small}, {20 << 10, texts}, {80 << 10, texts}, {200 << 10, texts}};
+    constexpr std::size_t threads = 8;
+    for (const Room& room : rooms) {
+        SCOPED_TRACE(std::to_string(room.kilobytes) + " KB to spare");
+        Gate limited, lifted;
+        std::vector<std::vector<Outcome>> limitedOutcomes(threads), liftedOutcomes(threads);
+        for (auto& o : limitedOutcomes) o.reserve(3 * room.texts.size());
+        std::vector<std::thread> running;
+        std::mutex doneMutex;
+        std::condition_variable doneChanged;
+        int done = 0;
+        for (std::size_t t = 0; t < threads; ++t)
+            running.emplace_back([&, t] {
+                limited.wait();
+                callOn(room.texts, limitedOutcomes[t]);
+                {
+                    std::lock_guard lock(doneMutex);
+                    ++done;
+                }
+                doneChanged.notify_one();
+                lifted.wait();
+                callOn(room.texts, liftedOutcomes[t]);
+            });
+        {
+            AddressSpaceLimit limit(room.kilobytes << 10);
+            limited.open();
+            std::unique_lock lock(doneMutex);
+            doneChanged.wait(lock, [&] { return done == threads; });
+        }
+        lifted.open();
+        for (std::thread& t : running) t.join();
+        for (std::size_t t = 0; t < threads; ++t) {
+            for (const Outcome o : limitedOutcomes[t]) EXPECT_TRUE(o == Outcome::Value || o == Outcome::OutOfMemory) << static_cast<int>(o);
+            EXPECT_EQ(liftedOutcomes[t], std::vector<Outcome>(3 * room.texts.size(), Outcome::Value));
+        }
+    }
+}
+
+// Bytes the allocator holds for the program, from the allocator's own count.
+std::size_t allocatedBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// A call that runs out of memory while it builds a large value, on a thread of its own, keeps
+// nothing once the thread has ended: not the numbers beyond a double it had read, each of which
+// owns a decimal. (Copies that fail part-way are in tests/allocation/, one allocation at a time.)
+TEST(MemoryPressure, ACallThatRunsOutOfMemoryKeepsNothingOnceItsThreadEnds) {
+#ifdef CORVANE_TEST_SANITIZED
+    GTEST_SKIP() << "the sanitizers reserve more address space than a limit leaves";
+#endif
+    if (!inProcessOfItsOwn()) return;
+    std::string bigNumbers = "[1e400";
+    for (int i = 1; i < 1000000; ++i) bigNumbers += ",1e400";
+    bigNumbers += ']';
+    const std::string progress = R"({"token":1,"value":)" + bigNumbers + "}";
+    struct Path {
+        std::string_view what;
+        std::function<std::string()> call;  // the failure's description, or nothing
+        std::vector<std::size_t> spares;    // megabytes to spare, where the call fails part-way
+    };
+    const Path paths[] = {
+        {"json::parse of a million 1e400",
+         [&] {
+             const auto r = json::parse(bigNumbers);
+             const auto* e = std::get_if<json::ParseError>(&r);
+             return e != nullptr ? "Error in $: " + e->message : std::string();
+         },
+         {40, 80, 120, 160, 200}},
+        {"decode<ProgressParams> of a million 1e400",
+         [&] {
+             const Result<ProgressParams> r = decode<ProgressParams>(progress);
+             return r ? std::string() : r.failure().describe();
+         },
+         {40, 80, 120, 160}},
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.what);
+        int failed = 0;
+        for (const std::size_t spare : path.spares) {
+            SCOPED_TRACE(std::to_string(spare) + " MB to spare");
+            const std::size_t before = allocatedBytes();
+            std::thread([&] {
+                AddressSpaceLimit limit(spare * megabyte);
+                const std::string failure = path.call();
+                limit.lift();
+                if (failure.empty()) return;
+                EXPECT_EQ(failure, outOfMemory);
+                ++failed;
+            }).join();
+            EXPECT_LE(allocatedBytes(), before + megabyte);
+        }
+        EXPECT_GT(failed, 0) << "memory ran out at none of the amounts to spare";
     }
 }
 

@@ -14,12 +14,10 @@
 #include "test_support.hpp"
 
 // The library's seams for this test, in no public header: the largest text this thread's
-// parser buffers and text copies are sized for, the bytes those buffers take, and the
-// largest text json::parse's on-demand parser is sized for.
+// parser buffers and text copies are sized for, and the bytes those buffers take.
 namespace corvane::json {
 std::size_t keptTextCapacity();
 std::size_t keptBufferBytes();
-std::size_t onDemandTextCapacity();
 }
 
 using namespace corvane_test;
@@ -65,9 +63,9 @@ void expectRename(const WorkspaceEdit& w) {
     EXPECT_EQ(edit._range._end._character, 104u);
 }
 
-// A message above the limit decodes whole, by the document path or (for a number no double
-// holds) the tree path, or fails cleanly when cut short; either way the buffers it needed are
-// given back afterwards. Parsing it into a Value does the same.
+// A message above the limit decodes whole, with or without a number no double holds (which the
+// parser reads through a stand-in), or fails cleanly when cut short; either way the buffers it
+// needed are given back afterwards. Parsing it into a Value does the same.
 TEST(ParserMemory, BuffersOfALargeTextAreGivenBack) {
     const std::string plain = renameText(10000);
     ASSERT_GT(plain.size(), keptLimit / 13);  // its buffers take over 13 bytes per byte of text
@@ -119,7 +117,6 @@ TEST(ParserMemory, ARefusalTakesNoBuffersOfItsOwn) {
         std::thread([&] {
             ASSERT_FALSE(path.accepts(cut));
             EXPECT_LE(json::keptBufferBytes(), accepting);
-            EXPECT_EQ(json::onDemandTextCapacity(), 0u);
         }).join();
     }
 }
@@ -256,6 +253,28 @@ TEST(ParserMemory, TheRecordOfNumbersIsGivenBackRatherThanPassTheLimit) {
         // their requested sizes: its rounding, its depth stacks, the parsers themselves.
         EXPECT_LE(allocatedBytes() - before, keptLimit + (std::size_t(64) << 10));
     }).join();
+}
+
+// The record of numbers an earlier text left is counted with the buffers when a text needs them
+// to grow: a record kept from a text of zeros and a -0, then json::parse's buffers kept with
+// half a megabyte to spare under the limit, then a rename a little larger than the zeros,
+// whose buffers would pass the limit with the record beside them. Counted by the allocator
+// too, on a thread whose buffers start small.
+TEST(ParserMemory, TheRecordOfNumbersKeptIsCountedWhenBuffersGrow) {
+    const std::string zeros = zerosText(150000);  // 300 KB: its record takes 1.2 MB at least
+    for (const int files : {170, 200, 230}) {  // 340 to 460 KB
+        SCOPED_TRACE(std::to_string(files) + " files");
+        const std::string rename = renameText(files);
+        ASSERT_GT(rename.size(), zeros.size());
+        std::thread([&] {
+            const std::size_t before = allocatedBytes();
+            ASSERT_TRUE(decode<ProgressParams>(zeros));
+            parseNearTheLimit(keptLimit - json::keptBufferBytes() - (std::size_t(1) << 19));
+            ASSERT_TRUE(decode<WorkspaceEdit>(rename));
+            EXPECT_LE(json::keptBufferBytes(), keptLimit);
+            EXPECT_LE(allocatedBytes() - before, keptLimit + (std::size_t(64) << 10));  // as above
+        }).join();
+    }
 }
 
 // Ordinary messages keep the buffers they grew for the next message.

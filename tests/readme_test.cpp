@@ -18,6 +18,18 @@ TEST(ReadmeExamples, FieldNamesAndTheirTwoExceptions) {
     EXPECT_EQ(corvane::encode(tokens), R"({"data":[0,4,5,1,0]})");
 }
 
+// toEncoding appends to the text it is given, as toEncodingList does; neither replaces it.
+TEST(ReadmeExamples, ToEncodingAppendsTheTextEncodeGives) {
+    corvane::TextEdit edit{._range = {._start = {0, 0}, ._end = {0, 3}}, ._newText = "int"};
+    const std::string text = corvane::encode(edit);
+    EXPECT_EQ(corvane::toEncoding(edit), text);
+    std::string out = "[";
+    corvane::toEncoding(out, edit);
+    out += ',';
+    corvane::toEncodingList(out, std::vector{edit, edit});
+    EXPECT_EQ(out, "[" + text + ",[" + text + "," + text + "]");
+}
+
 TEST(ReadmeExamples, ClosedEnumerations) {
     corvane::DiagnosticSeverity severity = corvane::DiagnosticSeverity_Error;
     EXPECT_EQ(corvane::toEnumBaseType(severity), corvane::UInt{1});

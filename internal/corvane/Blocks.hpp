@@ -157,12 +157,14 @@ struct Blocks {
         v.setPayload(i);
     }
     // A number; a Big one owns a share of its decimal.
+    // The share is made first, so that v is as it was where memory runs out.
     static void setNumber(Value& v, const Number& n) {
+        Number::DecimalRef* share = n.repr_ == Number::Repr::Big ? new Number::DecimalRef(n.big_) : nullptr;
         v.kind_ = Kind::Number;
         v.tag_ = static_cast<std::uint8_t>(static_cast<std::uint8_t>(n.repr_) << Value::reprShift);
-        if (n.repr_ == Number::Repr::Big) {
+        if (share != nullptr) {
             v.tag_ |= Value::owns;
-            v.setPayload(new Number::DecimalRef(n.big_));
+            v.setPayload(share);
         } else {
             v.setPayload(n.i_);
         }
@@ -178,9 +180,12 @@ struct Blocks {
     }
 
     // Frees what v owns, and what nodes inside it own, leaving v null. v may be a node inside
-    // a block (a container that owns nothing itself): then only what is inside it goes.
+    // a block (a container that owns nothing itself): then only what is inside it goes, and the
+    // nodes below it are left as the walk leaves them, to be reached no more.
     static void release(Value& v) noexcept;
-    // Makes `to` (its bits unset) a copy of the array or object `from`, in one block.
+    // Makes `to` (its bits unset) a copy of the array or object `from`, in one block. Where
+    // memory runs out it throws bad_alloc, with what it made given back (`to` is null then,
+    // or still unset where the block itself found no room).
     static void copyTree(Value& to, const Value& from);
 };
 

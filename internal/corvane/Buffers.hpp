@@ -38,22 +38,16 @@ inline std::size_t parserBytes(const simdjson::dom::parser& parser) {
 // its record of numbers (Dom.cpp). A seam for tests too, declared in no public header.
 std::size_t keptBufferBytes();
 
-// The same for json::parse's on-demand parser alone (Parse.cpp).
-std::size_t onDemandBufferBytes();
-
 // Called wherever a parser's buffers may grow without every parser's buffers being counted
-// against keptBytesLimit first (a new document, a text whose buffers are not kept, the
-// on-demand parser), so that the next parse counts them all again (Dom.cpp).
+// against keptBytesLimit first (a new document, a text whose buffers are not kept), so that
+// the next parse counts them all again (Dom.cpp).
 void noteUncountedGrowth();
 
 // The largest text this thread's parser buffers and copies are sized for, over every parser
 // of the library. A seam for tests, declared in no public header.
 std::size_t keptTextCapacity();
 
-// The same over json::parse's own: its document and its on-demand parser. A seam for tests too.
+// The same for json::parse's own document. A seam for tests too.
 std::size_t parseTextCapacity();
-
-// The same for the on-demand parser alone (Parse.cpp).
-std::size_t onDemandTextCapacity();
 
 }  // namespace corvane::json

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -24,6 +25,8 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+#include <pthread.h>
 
 #if __has_include(<sys/mman.h>)
 #include <sys/mman.h>
@@ -638,41 +641,109 @@ bool isJsonNumber(std::string_view s) {
 
 namespace {
 
-Document& decodingDocument() {
-    thread_local Document document(0);
-    return document;
+// simdjson picks the implementation for this processor on its first use, making objects that
+// allocate inside functions that must not throw: where memory is short then, the process ends.
+// So it picks when the program starts, before any thread parses.
+[[maybe_unused]] const bool simdjsonPicked = !simdjson::get_active_implementation()->name().empty();
+
+// A document is made in memory from malloc (see makeThreadDocument), and goes back to it.
+void destroy(Document* d) {
+    d->~Document();  // clears its slot
+    std::free(d);
 }
 
-Document& valueDocument() {
-    thread_local Document document(1);
-    return document;
+void deleteThreadDocuments(void*) {
+    for (Document* d : liveDocuments)
+        if (d != nullptr) destroy(d);
 }
 
-simdjson::error_code parseInto(Document& document, std::string_view text, std::optional<DomNode>& root) {
-    const simdjson::error_code e = document.parse(text);
-    if (e == simdjson::SUCCESS) root = document.root();  // the tape starts with a root word, then the value
+// The end of a thread gives its documents back through a key's destructor, set when the thread
+// makes its first one. A thread-local object with a destructor would be registered with the
+// C++ runtime as it is made, which allocates, and the C library ends the process when that
+// allocation fails: so the documents are reached through plain pointers (liveDocuments), and
+// a thread that finds no memory for its first document fails its call and tries again on the
+// next. (Setting one of a process's first keys allocates nothing; a later one may, and then
+// fails as cleanly.) When the program ends, or a shared build of the library is unloaded, the
+// key goes, so that no thread ending later calls into code that is gone, and so do the
+// documents of the thread that ends it; other threads' stay with their memory.
+struct ThreadEndKey {
+    ThreadEndKey() : made(pthread_key_create(&key, deleteThreadDocuments) == 0) {}
+    ~ThreadEndKey() {
+        if (made) pthread_key_delete(key);
+        deleteThreadDocuments(nullptr);
+    }
+    pthread_key_t key{};
+    bool made;
+};
+
+// Makes this thread's document for `slot`; null when there is no memory for it. (Through malloc:
+// some runtimes' nothrow new throws and catches inside, and a thread's first exception may
+// need memory of its own.)
+[[gnu::noinline]] Document* makeThreadDocument(std::size_t slot) {
+    static const ThreadEndKey threadEnd;  // once per process
+    void* room = std::malloc(sizeof(Document));
+    if (room == nullptr) return nullptr;
+    Document* d = new (room) Document(slot);
+    if (!threadEnd.made) {
+        // Only where the process has used up its keys: the runtime's own registration, which
+        // may fail as described above.
+        thread_local struct DeleteAtThreadEnd {
+            ~DeleteAtThreadEnd() { deleteThreadDocuments(nullptr); }
+        } deleteAtThreadEnd;
+    } else if (pthread_getspecific(threadEnd.key) == nullptr && pthread_setspecific(threadEnd.key, &liveDocuments) != 0) {
+        destroy(d);
+        return nullptr;
+    }
+    return d;
+}
+
+// This thread's document for `slot` (0 decodes text, 1 parses it into a Value), made on its
+// first use; null when there was no memory to make it.
+Document* threadDocument(std::size_t slot) {
+    Document* d = liveDocuments[slot];
+    return d != nullptr ? d : makeThreadDocument(slot);
+}
+
+simdjson::error_code parseInto(std::size_t slot, std::string_view text, std::optional<DomNode>& root) {
+    Document* document = threadDocument(slot);
+    if (document == nullptr) return simdjson::MEMALLOC;
+    const simdjson::error_code e = document->parse(text);
+    if (e == simdjson::SUCCESS) root = document->root();  // the tape starts with a root word, then the value
     return e;
+}
+
+void release(std::size_t slot) {
+    if (Document* d = liveDocuments[slot]) d->release();
+}
+
+std::optional<TextFault> refusalFaultIn(std::size_t slot, simdjson::error_code refusal) {
+    Document* d = liveDocuments[slot];
+    return d != nullptr ? d->refusalFault(refusal) : std::nullopt;  // none: memory ran out making it
+}
+
+std::size_t textCapacityOf(std::size_t slot) {
+    const Document* d = liveDocuments[slot];
+    return d != nullptr ? d->textCapacity() : 0;
 }
 
 }  // namespace
 
-simdjson::error_code parseDocument(std::string_view text, std::optional<DomNode>& root) {
-    return parseInto(decodingDocument(), text, root);
-}
+simdjson::error_code parseDocument(std::string_view text, std::optional<DomNode>& root) { return parseInto(0, text, root); }
 
 simdjson::error_code parseValueDocument(std::string_view text, std::optional<DomNode>& root) {
-    return parseInto(valueDocument(), text, root);
+    return parseInto(1, text, root);
 }
 
-void releaseDocument() { decodingDocument().release(); }
-void releaseValueDocument() { valueDocument().release(); }
+void releaseDocument() { release(0); }
+void releaseValueDocument() { release(1); }
 
-std::optional<TextFault> refusalFault(simdjson::error_code refusal) { return decodingDocument().refusalFault(refusal); }
-std::optional<TextFault> valueRefusalFault(simdjson::error_code refusal) { return valueDocument().refusalFault(refusal); }
+std::optional<TextFault> refusalFault(simdjson::error_code refusal) { return refusalFaultIn(0, refusal); }
+std::optional<TextFault> valueRefusalFault(simdjson::error_code refusal) { return refusalFaultIn(1, refusal); }
 
 std::optional<std::size_t> textFaultOffset(std::string_view text) {
-    Document& document = valueDocument();
-    const std::optional<TextFault> fault = document.anyTextFault(document.parse(text));
+    Document* document = threadDocument(1);
+    if (document == nullptr) throw std::bad_alloc();
+    const std::optional<TextFault> fault = document->anyTextFault(document->parse(text));
     if (!fault) return std::nullopt;
     return fault->offset;
 }
@@ -680,15 +751,15 @@ std::optional<std::size_t> textFaultOffset(std::string_view text) {
 void noteUncountedGrowth() { ++uncountedGrowths; }
 
 std::size_t keptBufferBytes() {
-    std::size_t total = onDemandBufferBytes();
+    std::size_t total = 0;
     for (const Document* d : liveDocuments)
         if (d != nullptr) total += d->bytes();
     return total;
 }
 
-std::size_t keptTextCapacity() { return std::max(decodingDocument().textCapacity(), parseTextCapacity()); }
+std::size_t keptTextCapacity() { return std::max(textCapacityOf(0), parseTextCapacity()); }
 
-std::size_t parseTextCapacity() { return std::max(valueDocument().textCapacity(), onDemandTextCapacity()); }
+std::size_t parseTextCapacity() { return textCapacityOf(1); }
 
 namespace {
 
@@ -748,12 +819,13 @@ std::size_t sortMembers(MemberRef* m, std::size_t n, bool holdsOwners) {
 // Where a value built from the document puts its parts: the next free place for runs of
 // items and members, and for chars, in the block allocated for it.
 // zerosArePlain says whether each integer 0 on the tape is 0 in the text (not -0), so that it
-// needs no look at the text.
+// needs no look at the text; outOfMemory, whether a number found no memory (numberInto).
 struct DomNode::Arena {
     char* runs;
     char* chars;
     Blocks::Header* header;
     bool zerosArePlain;
+    bool outOfMemory = false;
 };
 
 Value DomNode::toValue() const {
@@ -770,7 +842,9 @@ void DomNode::buildInto(Value& out) const {
     if (isString()) return Blocks::setOwnedString(out, asString());
     if (!isArray() && !isObject()) {
         Arena none{nullptr, nullptr, nullptr, false};
-        return build(out, none);
+        build(out, none);
+        if (none.outOfMemory) throw std::bad_alloc();
+        return;
     }
     // The block's size, from the tape: each array's and object's run, and every string's chars
     // (keys, and strings not held in place; counting all of them is simpler and costs little).
@@ -821,12 +895,12 @@ void DomNode::buildDocument(Value& out, std::size_t textSize) const {
 // empty one points nowhere, and the block goes.
 void DomNode::buildInBlock(Value& out, Arena& arena) const {
     char* const block = arena.runs;
-    try {
-        build(out, arena);
-    } catch (...) {
-        Blocks::setContainer(out, Kind::Null, nullptr, 0, false);
-        Blocks::free(block);
-        throw;
+    build(out, arena);
+    if (arena.outOfMemory) {
+        // Whole, with a null where a number found no memory: it goes with the block.
+        Blocks::setOwned(out);
+        Blocks::release(out);
+        throw std::bad_alloc();
     }
     if (Blocks::length(out) == 0) Blocks::free(block);
     else Blocks::setOwned(out);  // the root's run is the block's first
@@ -932,11 +1006,19 @@ void DomNode::build(Value& out, Arena& arena) const {
     }
 }
 
-// A number read exactly; a Big one makes the block hold an owner.
+// A number read exactly; a Big one makes the block hold an owner. This is all that allocates
+// as a value is built (a Big number's decimal, the record of where the text's numbers stand):
+// where memory runs out, out stays null and the arena says so, and the value is given back
+// once it is built whole (buildInBlock), with no cost to the loops that build it.
 void DomNode::numberInto(Value& out, Arena& arena) const {
-    const Number n = exactNumber();
-    Blocks::setNumber(out, n);
-    if (n.repr() == Number::Repr::Big && arena.header != nullptr) arena.header->setHoldsOwners(true);
+    if (arena.outOfMemory) return;  // the value goes anyway: the rest of it is only walked
+    try {
+        const Number n = exactNumber();
+        Blocks::setNumber(out, n);
+        if (n.repr() == Number::Repr::Big && arena.header != nullptr) arena.header->setHoldsOwners(true);
+    } catch (const std::bad_alloc&) {
+        arena.outOfMemory = true;
+    }
 }
 
 }  // namespace corvane::json

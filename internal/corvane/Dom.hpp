@@ -170,11 +170,9 @@ void releaseValueDocument();
 std::optional<TextFault> refusalFault(simdjson::error_code refusal);
 std::optional<TextFault> valueRefusalFault(simdjson::error_code refusal);
 
-// What json::parse gives for a text the document parser refused (Parse.cpp): the error, with
-// the offset where the text goes wrong (the fault refusalFault found, else the text's
-// length); a Value only where simdjson refused a number that the value model holds.
-std::variant<Value, ParseError> parseRefused(std::string_view text, simdjson::error_code refusal,
-                                             const std::optional<TextFault>& fault);
+// The error for a text the document parser refused (Parse.cpp), with the offset where the
+// text goes wrong: the fault refusalFault found, else the text's length.
+ParseError parseRefused(std::string_view text, simdjson::error_code refusal, const std::optional<TextFault>& fault);
 
 // The JSON number grammar: -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
 bool isJsonNumber(std::string_view s);
@@ -191,9 +189,7 @@ bool decodeText(std::string_view text, Decoder& d, F&& decodeRoot) {
         } release;
         return decodeRoot(*root);
     }
-    std::variant<Value, ParseError> parsed = parseRefused(text, e, refusalFault(e));
-    if (auto* error = std::get_if<ParseError>(&parsed)) return d.fail(std::move(error->message));
-    return decodeRoot(ValueNode(std::get<Value>(parsed)));
+    return d.fail(parseRefused(text, e, refusalFault(e)).message);
 }
 
 }  // namespace corvane::json

@@ -1,10 +1,11 @@
-// Calls that do not compile, one per MISUSE_* macro: the library declares each deleted, on a
-// line that names what to use instead, and expect_hint.cmake checks that the compiler's error
-// quotes that line. No line that fails may itself hold a hint's text.
+// Calls that do not compile, one per MISUSE_* macro: the library declares each unavailable
+// (Core/Unavailable.hpp) with a hint that names what to use instead, and expect_hint.cmake
+// checks that the compiler's error message says it, with the quoted source lines turned off.
+// No line that fails may itself hold a hint's text.
 #include <iostream>
 #include <unordered_set>
 
-#include "Language/LSP/Protocol/Core/Api.hpp"
+#include "Language/LSP/Protocol/Types.hpp"
 
 void misuse(const corvane::Value& v) {
 #if defined(MISUSE_HASH)
@@ -26,6 +27,12 @@ void misuse(const corvane::Value& v) {
 #elif defined(MISUSE_UNION_OF_ONE_TYPE_TWICE_COPIED)
     corvane::Or<corvane::Text, corvane::Text> x = corvane::Text("a");
     (void)x;
+#elif defined(MISUSE_PARSE_TEXT)
+    (void)corvane::parseJSON<corvane::Position>("{}");
+#elif defined(MISUSE_SHOW_KNOWN_VALUES)
+    (void)corvane::show(corvane::knownValues<corvane::WatchKind>());
+#elif defined(MISUSE_ENCODE_KNOWN_VALUES)
+    (void)corvane::encode(corvane::knownValues<corvane::WatchKind>());
 #endif
     (void)v;
 }

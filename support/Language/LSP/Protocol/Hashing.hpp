@@ -15,7 +15,9 @@ inline constexpr std::uint64_t presentMark = 0x5555555555555555ULL;
 // Mixes the word w into the salt s: t = byteswap(w) + s + (hi ^ lo of the 128-bit product
 // s * w), then the MurmurHash3 64-bit finaliser. All arithmetic wraps at 64 bits.
 constexpr std::uint64_t mix(std::uint64_t s, std::uint64_t w) {
-    const unsigned __int128 product = static_cast<unsigned __int128>(s) * w;
+    // __extension__: the 128-bit type is g++'s and clang's, not ISO C++ (-Wpedantic).
+    __extension__ using Wide = unsigned __int128;
+    const Wide product = static_cast<Wide>(s) * w;
     const auto hi = static_cast<std::uint64_t>(product >> 64);
     const auto lo = static_cast<std::uint64_t>(product);
     std::uint64_t t = __builtin_bswap64(w) + s + (hi ^ lo);
@@ -46,7 +48,7 @@ constexpr std::uint64_t finishList(std::uint64_t s, std::uint64_t count) { retur
 // A character sequence (the fixed text of a literal field): each character's code point in
 // order, then the list finaliser. Literal texts are ASCII, so a character is a byte.
 constexpr std::uint64_t chars(std::uint64_t s, std::string_view t) {
-    for (unsigned char c : t) s = mix(s, c);
+    for (char c : t) s = mix(s, static_cast<unsigned char>(c));
     return finishList(s, t.size());
 }
 

@@ -8,6 +8,7 @@
 
 #include "Language/LSP/Protocol/Core/Codec.hpp"
 #include "Language/LSP/Protocol/Core/Generic.hpp"
+#include "Language/LSP/Protocol/Core/Unavailable.hpp"
 #include "Language/LSP/Protocol/Core/Vocabulary.hpp"
 #include "Language/LSP/Protocol/Json/Parse.hpp"
 
@@ -32,9 +33,10 @@ Result<T> parseJSON(const Value& v) {
 }
 // Text is not a JSON value here (it would read as a JSON string): JSON text goes through
 // decode<T>(text).
-template <class T, class S>
+CORVANE_UNAVAILABLE("parseJSON<T> takes a json::Value; to read JSON text use decode<T>(text)", class T, class S)
+Result<T> parseJSON(S&&)
     requires std::is_convertible_v<S, std::string_view> && (!std::is_same_v<std::remove_cvref_t<S>, Value>)
-Result<T> parseJSON(S&&) = delete;
+CORVANE_UNAVAILABLE_END;
 
 template <class T>
 Result<std::vector<T>> parseJSONList(const Value& v) { return parseJSON<std::vector<T>>(v); }

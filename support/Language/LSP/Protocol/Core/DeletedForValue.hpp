@@ -1,6 +1,6 @@
 // The operations of a protocol type that an untyped JSON value (Value) does not have: hash,
-// hashWithSalt, show, pretty, << and std::hash. Each is declared deleted for a Value, so that a
-// call to one fails with an error that quotes its declaration line, and that line names what to
+// hashWithSalt, show, pretty, << and std::hash. Each is declared unavailable for a Value
+// (Core/Unavailable.hpp), so that a call to one fails with an error whose message names what to
 // use instead; without them the compiler lists every protocol type's overload and no hint.
 //
 // They must take no call that compiles without them, and they do not: a requires-expression that
@@ -8,7 +8,6 @@
 // conversion of their own (ValueOnly), so that any function that takes the Value itself, or
 // through a standard conversion (a program's own show(const Value&), or << for a Value on a
 // std::ostream given a std::ostringstream), is the better match and keeps the call.
-// The hint sits on the line that names the function, as both g++ and clang quote that line.
 #pragma once
 
 #include <concepts>
@@ -17,6 +16,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "Language/LSP/Protocol/Core/Unavailable.hpp"
 #include "Language/LSP/Protocol/Json/Value.hpp"
 
 namespace corvane {
@@ -30,17 +30,22 @@ struct ValueOnly {
 
 }  // namespace core
 
-std::uint64_t hash(core::ValueOnly) = delete;  // a Value has no hash(v): use json::hashWithSalt(hashing::defaultSalt, v)
-std::uint64_t hashWithSalt(std::uint64_t, core::ValueOnly) = delete;  // for a Value use json::hashWithSalt(salt, v)
-std::string show(core::ValueOnly) = delete;  // a Value has no show(v): use json::write(v), its compact JSON text
-std::string pretty(core::ValueOnly) = delete;  // a Value has no pretty(v): use json::prettyJSON(v)
+CORVANE_UNAVAILABLE("a Value has no hash(v): use json::hashWithSalt(hashing::defaultSalt, v)")
+std::uint64_t hash(core::ValueOnly) CORVANE_UNAVAILABLE_END;
+CORVANE_UNAVAILABLE("for a Value use json::hashWithSalt(salt, v)")
+std::uint64_t hashWithSalt(std::uint64_t, core::ValueOnly) CORVANE_UNAVAILABLE_END;
+CORVANE_UNAVAILABLE("a Value has no show(v): use json::write(v), its compact JSON text")
+std::string show(core::ValueOnly) CORVANE_UNAVAILABLE_END;
+CORVANE_UNAVAILABLE("a Value has no pretty(v): use json::prettyJSON(v)")
+std::string pretty(core::ValueOnly) CORVANE_UNAVAILABLE_END;
 
 }  // namespace corvane
 
 namespace corvane::json {
 
 // Found through the value's own namespace, as a stream's << is.
-std::ostream& operator<<(std::ostream&, core::ValueOnly) = delete;  // a Value has no <<: write os << json::write(v)
+CORVANE_UNAVAILABLE("a Value has no <<: write os << json::write(v)")
+std::ostream& operator<<(std::ostream&, core::ValueOnly) CORVANE_UNAVAILABLE_END;
 
 }  // namespace corvane::json
 
@@ -51,8 +56,10 @@ std::ostream& operator<<(std::ostream&, core::ValueOnly) = delete;  // a Value h
 template <class V>
     requires std::same_as<V, corvane::json::Value>
 struct std::hash<V> {
-    hash() = delete;  // no std::hash<Value>: key the container with a hasher that calls json::hashWithSalt(hashing::defaultSalt, v)
-    std::size_t operator()(const V&) const = delete;  // no std::hash<Value>: a hasher that calls json::hashWithSalt(hashing::defaultSalt, v)
+    CORVANE_UNAVAILABLE("no std::hash<Value>: key the container with a hasher that calls json::hashWithSalt(hashing::defaultSalt, v)")
+    hash() CORVANE_UNAVAILABLE_END;
+    CORVANE_UNAVAILABLE("no std::hash<Value>: a hasher that calls json::hashWithSalt(hashing::defaultSalt, v)")
+    std::size_t operator()(const V&) const CORVANE_UNAVAILABLE_END;
     hash(const hash&) = delete;
     hash(hash&&) = delete;
     hash& operator=(const hash&) = delete;

@@ -18,19 +18,27 @@ namespace {
 using json::digitsAt;
 using json::writeDigits;
 
+// The digits go to a buffer on the stack, then onto the string by pointer and length. An
+// append of a pointer range is the string's general replace, which GCC leaves a call here:
+// rendering a semantic tokens' million integers took 7% more instructions through it.
 template <class Integer>
 void appendDigits(std::string& out, Integer i) {
     char digits[24];
-    out.append(digits, digitsAt(digits, i));
+    const char* const end = digitsAt(digits, i);
+    out.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 }  // namespace
 
 void writeInt(std::string& out, std::int64_t i) { appendDigits(out, i); }
-void writeUInt(std::string& out, std::uint64_t u) { appendDigits(out, u); }
 void writeInt(Writer& out, std::int64_t i) { writeDigits(out, i); }
 
 // Positions and counts are mostly small: a single digit is written without to_chars.
+void writeUInt(std::string& out, std::uint64_t u) {
+    if (u < 10) return out.push_back(static_cast<char>('0' + u));
+    appendDigits(out, u);
+}
+
 void writeUInt(Writer& out, std::uint64_t u) {
     if (u < 10) return out.put(static_cast<char>('0' + u));
     writeDigits(out, u);

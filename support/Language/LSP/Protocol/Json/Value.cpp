@@ -480,29 +480,74 @@ void releaseAt(Value& v, int depth) noexcept {
     if (Blocks::owns(v)) Blocks::free(Blocks::run(v));
 }
 
-void releaseLooping(Value& v) noexcept {
-    // The nodes still to go through are taken out of their places (their owners are the
-    // copies here then), and each is freed once what it holds is on the list.
-    std::vector<Value> pending;
-    pending.emplace_back();
-    Blocks::take(pending.back(), v);
-    while (!pending.empty()) {
-        Value n;
-        Blocks::take(n, pending.back());
-        pending.pop_back();
-        if (isContainer(n)) {
-            if (mayHoldOwners(n))
-                forEachChild(n, [&pending](Value& item) {
-                    if (!Blocks::owns(item) && !Blocks::hasItems(item)) return;
-                    pending.emplace_back();
-                    Blocks::take(pending.back(), item);
-                });
-            if (Blocks::owns(n)) Blocks::free(Blocks::run(n));
-        } else {
-            releaseLeaf(n);
-        }
-        Blocks::setContainer(n, Kind::Null, nullptr, 0, false);  // freed: nothing left to own
+// An array or object being freed below callDepth: its run, whether it owns the run's block,
+// and how many of its items are still to go through (from the last to the first). The frame
+// of the container it is an item of waits in its own node's place, which the walk no longer
+// needs: `link` is that place (null for the container the walk started at). Freeing is
+// noexcept, and is what gives memory back when memory runs out: the walk takes none.
+class ReleaseFrame {
+public:
+    ReleaseFrame(const Value& v, Value* link)
+        : run_(static_cast<char*>(const_cast<void*>(Blocks::run(v)))), left_(Blocks::length(v)), link_(link),
+          object_(v.isObject()), ownsBlock_(Blocks::owns(v)) {}
+
+    bool done() const { return left_ == 0; }
+    Value& nextItem() {
+        --left_;
+        return object_ ? reinterpret_cast<MemberRef*>(run_)[left_].second : reinterpret_cast<Value*>(run_)[left_];
     }
+    // Waits in the place of the item last taken, whose contents the walk has taken.
+    void waitIn(Value& item) const {
+        const std::uintptr_t word = reinterpret_cast<std::uintptr_t>(link_) | (object_ ? 1 : 0) | (ownsBlock_ ? 2 : 0);
+        char* place = reinterpret_cast<char*>(&item);
+        std::memcpy(place, &word, sizeof word);
+        std::memcpy(place + sizeof word, &left_, sizeof left_);
+    }
+    // Frees the run's block if it owns it, and becomes the frame that waits in this one's
+    // place; false where there is none.
+    bool finish() {
+        if (ownsBlock_) Blocks::free(run_);
+        if (link_ == nullptr) return false;
+        const char* place = reinterpret_cast<const char*>(link_);
+        std::uintptr_t word;
+        std::memcpy(&word, place, sizeof word);
+        std::memcpy(&left_, place + sizeof word, sizeof left_);
+        object_ = (word & 1) != 0;
+        ownsBlock_ = (word & 2) != 0;
+        link_ = reinterpret_cast<Value*>(word & ~std::uintptr_t{3});
+        // The place is its item number left_, the one it took last.
+        run_ = const_cast<char*>(place) - (object_ ? sizeof(StringRef) + left_ * sizeof(MemberRef) : left_ * sizeof(Value));
+        return true;
+    }
+
+private:
+    static_assert(sizeof(std::uintptr_t) + sizeof(std::size_t) <= sizeof(Value) && alignof(Value) >= 4);
+    static_assert(sizeof(MemberRef) == sizeof(StringRef) + sizeof(Value));  // a member's value follows its key
+
+    char* run_;
+    std::size_t left_;
+    Value* link_;
+    bool object_, ownsBlock_;
+};
+
+void releaseLooping(Value& v) noexcept {
+    if (!mayHoldOwners(v)) return Blocks::free(Blocks::run(v));
+    ReleaseFrame frame(v, nullptr);
+    do {
+        while (!frame.done()) {
+            Value& item = frame.nextItem();
+            if (!Blocks::owns(item) && !Blocks::hasItems(item)) continue;
+            if (!isContainer(item)) {
+                releaseLeaf(item);
+            } else if (!mayHoldOwners(item)) {
+                Blocks::free(Blocks::run(item));
+            } else {
+                const ReleaseFrame inner(item, &item);
+                frame.waitIn(item);
+                frame = inner;
+            }
+        }
+    } while (frame.finish());
 }
 
 }  // namespace
@@ -568,22 +613,31 @@ void Blocks::copyTree(Value& to, const Value& from) {
         else if (v.isNumber()) setNumber(out, v.asNumber());
         else startRun(out, v);
     };
-    startRun(to, from);
-    setOwned(to);
-    while (!jobs.empty()) {
-        const Job job = jobs.back();
-        jobs.pop_back();
-        if (job.from->isArray()) {
-            Value* out = items(*job.to);
-            for (const Value& item : job.from->asArray()) copyItem(*out++, item);
-        } else {
-            MemberRef* out = members(*job.to);
-            for (const MemberRef& m : job.from->asObject()) {
-                out->first = copyText(chars, m.first);
-                copyItem(out->second, m.second);
-                ++out;
+    // Every run is made null as it starts, so that the copy is whole as far as it goes: where
+    // memory runs out (the list of jobs, a number's decimal), it is given back.
+    setContainer(to, from.kind(), runs, 0, true);
+    try {
+        startRun(to, from);
+        setOwned(to);
+        while (!jobs.empty()) {
+            const Job job = jobs.back();
+            jobs.pop_back();
+            if (job.from->isArray()) {
+                Value* out = items(*job.to);
+                for (const Value& item : job.from->asArray()) copyItem(*out++, item);
+            } else {
+                MemberRef* out = members(*job.to);
+                for (const MemberRef& m : job.from->asObject()) {
+                    out->first = copyText(chars, m.first);
+                    copyItem(out->second, m.second);
+                    ++out;
+                }
             }
         }
+    } catch (...) {
+        setOwned(to);  // the root's run is the block's first
+        release(to);
+        throw;
     }
 }
 

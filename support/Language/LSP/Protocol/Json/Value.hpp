@@ -100,6 +100,13 @@ private:
     DecimalRef big_;  // only for Big: rare, so kept out of line
 };
 
+// Declared before the Array alias below, whose name an enumerator shares: after it, g++'s
+// -Wshadow would warn in every file that includes this one.
+enum class Kind : std::uint8_t { Null, Bool, Number, String, Array, Object };
+
+// The name of a kind as used in failure messages ("Object", "Array", ...).
+std::string_view kindName(Kind k);
+
 using Array = std::vector<Value>;        // builds an array's items in code
 using Member = std::pair<std::string, Value>;  // builds an object's members in code
 
@@ -115,11 +122,6 @@ public:
     constexpr StringRef(std::string_view s) : std::string_view(s) {}
     operator std::string() const { return std::string(data(), size()); }
 };
-
-enum class Kind : std::uint8_t { Null, Bool, Number, String, Array, Object };
-
-// The name of a kind as used in failure messages ("Object", "Array", ...).
-std::string_view kindName(Kind k);
 
 // A value is one 16-byte node: its kind, a tag, and either a string of up to 14 bytes in
 // place or a length and a payload (an integer, a double, a pointer to the chars of a string,

@@ -63,12 +63,15 @@ std::uint64_t specials(std::uint64_t w) {
     return control | quote | backslash;
 }
 
-// specials(w), and each byte above 0x7f, in fewer steps than the two apart: a byte above 0x7f
-// is marked by its own top bit, so the tests of the others need not clear theirs. Below the
-// first marked byte every byte is in 0x20-0x7f: subtracting 0x20, or 1 from a byte that is
-// not the quote or backslash xored away, borrows from none of them.
+// specials(w), and each byte above 0x7f, in fewer steps than the two apart: the tests need
+// not clear the top bits of bytes above 0x7f, which are to be marked anyway, and those
+// bytes need no test of their own, for the subtractions keep the top bit of every one of
+// them whatever borrows into it: 0xa1-0xff less 0x20 (and a borrow) stays above 0x7f, and
+// 0x80-0xa0 xored with '"' is 0x82 or 0xa0-0xbf, which less 1 (and a borrow) does too. Below
+// the first marked byte every byte is in 0x20-0x7f: subtracting 0x20, or 1 from a byte that
+// is not the quote or backslash xored away, borrows from none of them.
 std::uint64_t specialsOrNonAscii(std::uint64_t w) {
-    return (w | (w - 0x20 * ones) | ((w ^ ('"' * ones)) - ones) | ((w ^ ('\\' * ones)) - ones)) & highs;
+    return ((w - 0x20 * ones) | ((w ^ ('"' * ones)) - ones) | ((w ^ ('\\' * ones)) - ones)) & highs;
 }
 
 // Eight and four bytes from p, as the scans read them (little-endian: the first byte lowest).

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "Language/LSP/Protocol/Core/Either.hpp"
+#include "Language/LSP/Protocol/Core/FixedText.hpp"
+#include "Language/LSP/Protocol/Core/Unavailable.hpp"
 #include "Language/LSP/Protocol/Json/Value.hpp"
 
 namespace corvane {
@@ -106,14 +108,15 @@ public:
     template <class X>
         requires(count<std::remove_cvref_t<X>> == 1)
     Or(X&& x) : v_(place<std::remove_cvref_t<X>>(), std::forward<X>(x)) {}
-    // From a type that occurs more than once the side is not known: deleted, so that the error
-    // quotes this line, which says what to write instead (g++ and clang where the union is built
-    // directly, Or<A, A> u{a}, and clang in a copy, Or<A, A> u = a). Explicit, so that it is no
-    // implicit conversion: an overloaded function that takes such a union or another type that
-    // the argument converts to still takes the other one.
-    template <class X>
+    // From a type that occurs more than once the side is not known: unavailable, so that the
+    // error says what to write instead where the union is built directly, Or<A, A> u{a}.
+    // Explicit, so that it is no implicit conversion: an overloaded function that takes such a
+    // union or another type that the argument converts to still takes the other one. In a copy,
+    // Or<A, A> u = a, clang's error notes that this explicit constructor is no candidate, and
+    // quotes its line: the hint is on that line too.
+    CORVANE_UNAVAILABLE("this type occurs more than once among the alternatives: say the side, InL(x) or InR(x)", class X) explicit Or(X&&)
         requires(count<std::remove_cvref_t<X>> > 1)
-    explicit Or(X&&) = delete;  // this type occurs more than once among the alternatives: say the side, InL(x) or InR(x)
+    CORVANE_UNAVAILABLE_END;
 
     bool isLeft() const { return v_.index() == 0; }
     bool isRight() const { return v_.index() == 1; }
@@ -176,16 +179,6 @@ private:
     }
 
     core::Either<A, B> v_;
-};
-
-// A text fixed at compile time, usable as a template argument.
-template <std::size_t N>
-struct FixedText {
-    char chars[N]{};
-    constexpr FixedText(const char (&s)[N]) {
-        for (std::size_t i = 0; i < N; ++i) chars[i] = s[i];
-    }
-    constexpr std::string_view view() const { return {chars, N - 1}; }
 };
 
 // A field fixed to one text (a `kind` member such as "create"): it stores nothing, is always

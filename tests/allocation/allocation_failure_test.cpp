@@ -1,0 +1,151 @@
+// When any one allocation fails: every call that reads or copies JSON gives its value or says
+// that memory ran out (a copy throws bad_alloc, as the standard containers do), and keeps
+// nothing of what it had made. Each case fails its first allocation, then its second, and so
+// on, until it makes fewer; after each, the same call once more with nothing failing must
+// leave as many bytes allocated as that call left before. Texts with numbers beyond 64 bits
+// and beyond a double, which own a decimal of their own, at several depths.
+#include <gtest/gtest.h>
+
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "Language/LSP/Protocol/Types.hpp"
+#include "failing_allocator.hpp"
+
+using namespace corvane;
+
+namespace {
+
+constexpr std::string_view outOfMemory = "out of memory";
+
+// What a call gave, as text (written once nothing fails any more).
+std::string describe(const std::variant<json::Value, json::ParseError>& r) {
+    if (const auto* e = std::get_if<json::ParseError>(&r)) return e->message;
+    return json::write(std::get<json::Value>(r));
+}
+template <class T>
+std::string describe(const Result<T>& r) {
+    return r ? encode(r.value()) : r.failure().describe();
+}
+std::string describe(const std::optional<json::Value>& copy) { return copy ? json::write(*copy) : "bad_alloc"; }
+
+std::optional<json::Value> copyOf(const json::Value& v) {
+    try {
+        return json::Value(v);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+json::Value valueOf(std::string_view text) { return std::get<json::Value>(json::parse(text)); }
+
+struct Outcome {
+    std::string text;
+    bool reached;  // whether the allocation chosen to fail was made
+};
+
+// Runs `call` with its n-th allocation failing (none where n is 0), and describes what it gave.
+template <class F>
+Outcome failing(std::size_t n, F&& call) {
+    if (n != 0) failing_allocator::failAllocation(n);
+    const auto result = call();
+    const bool reached = failing_allocator::disarm();
+    return {describe(result), reached};
+}
+
+struct Case {
+    std::string_view what;
+    Outcome (*run)(std::size_t n);
+    std::string_view result;   // what the call gives when nothing fails
+    std::string_view failure;  // what it gives when memory runs out
+};
+
+const Case cases[] = {
+    {"json::parse of two numbers beyond a double", [](std::size_t n) { return failing(n, [] { return json::parse("[1e400,2e400]"); }); },
+     "[1e400,2e400]", outOfMemory},
+    {"json::parse of big numbers at several depths",
+     [](std::size_t n) {
+         return failing(n, [] {
+             return json::parse(R"({"b":[1e400,{"c":-1e400,"d":[123456789012345678901234567890]}],"a":"a string too long to be held in place"})");
+         });
+     },
+     R"({"a":"a string too long to be held in place","b":[1e400,{"c":-1e400,"d":[123456789012345678901234567890]}]})", outOfMemory},
+    {"decode of an untyped value with big numbers",
+     [](std::size_t n) {
+         return failing(n, [] { return decode<ProgressParams>(R"({"token":"t","value":{"x":[1e400,2e400],"y":18446744073709551616}})"); });
+     },
+     R"({"token":"t","value":{"x":[1e400,2e400],"y":18446744073709551616}})", "Error in $: out of memory"},
+    {"parseJSON of a value with big numbers",
+     [](std::size_t n) {
+         static const json::Value v = valueOf(R"({"token":1,"value":[[0],[1e400],{"k":[2e400,"a string too long to be held in place"]}]})");
+         return failing(n, [] { return parseJSON<ProgressParams>(v); });
+     },
+     R"({"token":1,"value":[[0],[1e400],{"k":[2e400,"a string too long to be held in place"]}]})", "Error in $: out of memory"},
+    {"copy of [1]",
+     [](std::size_t n) {
+         static const json::Value v = valueOf("[1]");
+         return failing(n, [] { return copyOf(v); });
+     },
+     "[1]", "bad_alloc"},
+    {"copy of big numbers at several depths",
+     [](std::size_t n) {
+         static const json::Value v = valueOf(R"([1e400,{"a":[-1e400,[2e400]],"b":"a string too long to be held in place"}])");
+         return failing(n, [] { return copyOf(v); });
+     },
+     R"([1e400,{"a":[-1e400,[2e400]],"b":"a string too long to be held in place"}])", "bad_alloc"},
+};
+
+TEST(AllocationFailure, EachCallGivesItsValueOrSaysMemoryRanOutAndKeepsNothing) {
+    try {
+        throw std::bad_alloc();  // the runtime makes what it keeps for a thread's exceptions
+    } catch (const std::bad_alloc&) {
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.run(0).text, c.result);  // and this thread's parsers are made
+        const std::size_t held = failing_allocator::liveBytes();
+        bool reached = true;
+        for (std::size_t n = 1; reached; ++n) {
+            {
+                const Outcome failed = c.run(n);
+                reached = failed.reached;
+                if (failed.text != c.result || !reached) EXPECT_EQ(failed.text, reached ? c.failure : c.result) << "allocation " << n << " failing";
+            }
+            ASSERT_EQ(c.run(0).text, c.result) << "after allocation " << n << " failed";  // works again
+            ASSERT_EQ(failing_allocator::liveBytes(), held) << "after allocation " << n << " failed";
+        }
+    }
+}
+
+// A value nested deeper than freeing goes by plain calls, each level an object holding an
+// array of a number beyond a double, a string too long to be held in place and the next level.
+json::Value deepValue(int levels) {
+    json::Value v("the innermost string, too long to be held in place");
+    for (int i = 0; i < levels; ++i)
+        v = json::Value(json::Object{{"next", json::Value(json::Array{json::Value(json::Number::fromText("1e400")),
+                                                                      json::Value("a string too long to be held in place"),
+                                                                      std::move(v)})}});
+    return v;
+}
+
+// Freeing gives memory back, also when there is none to take: a deep value, built level by level
+// or copied into one block, is freed without allocating anything.
+TEST(AllocationFailure, DeepValuesAreFreedWithoutAllocating) {
+    for (const bool copied : {false, true}) {
+        SCOPED_TRACE(copied ? "a copy" : "built level by level");
+        const std::size_t before = failing_allocator::liveBytes();
+        {
+            std::optional<json::Value> v = deepValue(300);
+            if (copied) v = json::Value(*v);
+            failing_allocator::failAllocation(1);
+            v.reset();
+            EXPECT_FALSE(failing_allocator::disarm());  // no allocation was made
+        }
+        EXPECT_EQ(failing_allocator::liveBytes(), before);
+    }
+}
+
+}  // namespace
