@@ -9,7 +9,6 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
-#include <variant>
 
 #include "Language/LSP/Protocol/Json/Decode.hpp"
 #include "Language/LSP/Protocol/Json/Parse.hpp"

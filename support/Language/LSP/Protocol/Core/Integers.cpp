@@ -18,9 +18,8 @@ namespace {
 using json::digitsAt;
 using json::writeDigits;
 
-// The digits go to a buffer on the stack, then onto the string by pointer and length. An
-// append of a pointer range is the string's general replace, which GCC leaves a call here:
-// rendering a semantic tokens' million integers took 7% more instructions through it.
+// The digits go to a buffer on the stack, then onto the string by pointer and length: an
+// append of a pointer range is the string's general replace, which GCC leaves a call here.
 template <class Integer>
 void appendDigits(std::string& out, Integer i) {
     char digits[24];

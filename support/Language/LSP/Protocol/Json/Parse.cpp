@@ -7,11 +7,9 @@
 
 #include <simdjson.h>
 
-#include <algorithm>
 #include <new>
 #include <optional>
 
-#include "corvane/Buffers.hpp"
 #include "corvane/Dom.hpp"
 
 namespace corvane::json {
