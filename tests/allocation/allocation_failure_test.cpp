@@ -6,11 +6,14 @@
 // and beyond a double, which own a decimal of their own, at several depths.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "Language/LSP/Protocol/Types.hpp"
 #include "failing_allocator.hpp"
@@ -120,26 +123,83 @@ TEST(AllocationFailure, EachCallGivesItsValueOrSaysMemoryRanOutAndKeepsNothing) 
     }
 }
 
-// A value nested deeper than freeing goes by plain calls, each level an object holding an
-// array of a number beyond a double, a string too long to be held in place and the next level.
-json::Value deepValue(int levels) {
-    json::Value v("the innermost string, too long to be held in place");
-    for (int i = 0; i < levels; ++i)
-        v = json::Value(json::Object{{"next", json::Value(json::Array{json::Value(json::Number::fromText("1e400")),
-                                                                      json::Value("a string too long to be held in place"),
-                                                                      std::move(v)})}});
-    return v;
+// Values nested deeper than freeing goes by plain calls (64 levels; below that it walks the
+// value without allocating), in each of the ways their levels hold memory: built in code, each
+// array and object owns a block of its own, and its long strings and big numbers; parsed or
+// copied, the whole value is one block whose runs own nothing, only its big numbers' decimals;
+// and levels built in code around a parsed value, owned runs above runs that are not.
+constexpr int deep = 300;
+constexpr std::string_view longText = "a string too long to be held in place";
+
+json::Value bigNumber() { return json::Value(json::Number::fromText("1e400")); }
+
+// One level built in code around the level below, in a block of its own (push_back and
+// fromMembers move the level below in; an initializer list would copy it into one block).
+json::Value arrayOf(json::Value below) {
+    json::Array a;
+    a.push_back(std::move(below));
+    return json::Value(std::move(a));
+}
+json::Value arrayWithLeaves(json::Value below) {
+    json::Array a;
+    a.push_back(bigNumber());
+    a.push_back(std::move(below));  // in the middle: the walk comes back to items on both sides
+    a.push_back(json::Value(longText));
+    return json::Value(std::move(a));
+}
+json::Value objectWithLeaves(json::Value below) {
+    std::vector<json::Member> members;
+    members.emplace_back("a", bigNumber());
+    members.emplace_back("b", json::Value(longText));
+    members.emplace_back("next", std::move(below));
+    return json::Value(json::Object::fromMembers(std::move(members)));
 }
 
-// Freeing gives memory back, also when there is none to take: a deep value, built level by level
-// or copied into one block, is freed without allocating anything.
+// `levels` levels around `innermost`, from the inside out, by turns of `wrap`'s ways.
+json::Value built(int levels, std::initializer_list<json::Value (*)(json::Value)> wrap, json::Value innermost) {
+    for (int i = 0; i < levels; ++i) innermost = wrap.begin()[static_cast<std::size_t>(i) % wrap.size()](std::move(innermost));
+    return innermost;
+}
+json::Value builtByTurns(int levels) { return built(levels, {arrayWithLeaves, objectWithLeaves}, json::Value(longText)); }
+
+// The text of builtByTurns(levels), parsed: one block.
+json::Value parsedByTurns(int levels) {
+    std::string text = "\"" + std::string(longText) + "\"";
+    for (int i = 0; i < levels; ++i)
+        text = i % 2 == 0 ? "[1e400," + text + ",\"" + std::string(longText) + "\"]"
+                          : R"({"a":1e400,"b":")" + std::string(longText) + R"(","next":)" + text + "}";
+    return valueOf(text);
+}
+
+struct DeepCase {
+    std::string_view what;
+    json::Value (*make)();
+};
+
+const DeepCase deepCases[] = {
+    {"arrays, each holding the next alone, each in a block of its own", [] { return built(deep, {arrayOf}, json::Value()); }},
+    {"objects with a big number and a long string, each in a block of its own",
+     [] { return built(deep, {objectWithLeaves}, json::Value(longText)); }},
+    {"arrays and objects by turns, each in a block of its own", [] { return builtByTurns(deep); }},
+    {"arrays and objects by turns, parsed into one block", [] { return parsedByTurns(deep); }},
+    {"arrays and objects by turns, copied into one block",
+     [] {
+         const json::Value original = builtByTurns(deep);
+         return json::Value(original);  // a copy (a temporary would be the value itself)
+     }},
+    {"levels built in code, each in a block of its own, around a parsed value",
+     [] { return built(100, {arrayWithLeaves, objectWithLeaves}, parsedByTurns(deep - 100)); }},
+};
+
+// Freeing gives memory back, also when there is none to take: each deep value is freed whole
+// (every byte it took is given back) without allocating anything.
 TEST(AllocationFailure, DeepValuesAreFreedWithoutAllocating) {
-    for (const bool copied : {false, true}) {
-        SCOPED_TRACE(copied ? "a copy" : "built level by level");
+    for (const DeepCase& c : deepCases) {
+        SCOPED_TRACE(c.what);
+        c.make();  // once before, so that this thread's parser has grown to the text
         const std::size_t before = failing_allocator::liveBytes();
         {
-            std::optional<json::Value> v = deepValue(300);
-            if (copied) v = json::Value(*v);
+            std::optional<json::Value> v = c.make();
             failing_allocator::failAllocation(1);
             v.reset();
             EXPECT_FALSE(failing_allocator::disarm());  // no allocation was made
