@@ -4,7 +4,9 @@
 
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <unordered_set>
+#include <utility>
 #include <variant>
 
 #include "Language/LSP/Protocol/Types.hpp"
@@ -106,6 +108,36 @@ TEST(ReadmeExamples, ShowAndPretty) {
     corvane::Position at{._line = 1, ._character = 2};
     EXPECT_EQ(corvane::show(at), "Position {_line = 1, _character = 2}");
     EXPECT_EQ(corvane::pretty(at), "{\n  \"character\": 2,\n  \"line\": 1\n}");
+}
+
+// Of AnnotatedTextEdit's three fields the first goes left; DiagnosticSeverity's four members
+// split two and two, and WatchKind's three and its custom member likewise.
+TEST(ReadmeExamples, GenericView) {
+    corvane::AnnotatedTextEdit annotated{._range = {{0, 0}, {0, 3}}, ._newText = "int", ._annotationId = {"fix"}};
+    auto fields = corvane::from(annotated);
+    static_assert(std::is_same_v<decltype(fields),
+                                 std::pair<corvane::Range, std::pair<corvane::Text, corvane::ChangeAnnotationIdentifier>>>);
+    EXPECT_EQ(fields.second.first, "int");
+    EXPECT_EQ(fields.first, (corvane::Range{{0, 0}, {0, 3}}));
+    EXPECT_EQ(fields.second.second.value, "fix");
+    EXPECT_TRUE(corvane::to<corvane::AnnotatedTextEdit>(fields) == annotated);
+    fields.second.first = "long";
+    EXPECT_EQ(corvane::to<corvane::AnnotatedTextEdit>(fields)._newText, "long");
+
+    using Four = corvane::Or<corvane::Or<std::monostate, std::monostate>, corvane::Or<std::monostate, std::monostate>>;
+    static_assert(std::is_same_v<decltype(corvane::from(corvane::DiagnosticSeverity_Warning)), Four>);
+    EXPECT_TRUE(corvane::from(corvane::DiagnosticSeverity_Warning).left().isRight());
+    EXPECT_TRUE(corvane::from(corvane::DiagnosticSeverity_Error).left().isLeft());
+    EXPECT_TRUE(corvane::from(corvane::DiagnosticSeverity_Hint).right().isRight());
+    EXPECT_EQ(corvane::to<corvane::DiagnosticSeverity>(Four(corvane::InR(corvane::Or<std::monostate, std::monostate>(
+                  corvane::InL(std::monostate{}))))),
+              corvane::DiagnosticSeverity_Information);
+
+    static_assert(std::is_same_v<decltype(corvane::from(corvane::WatchKind_Custom(6))),
+                                 corvane::Or<corvane::Or<std::monostate, std::monostate>, corvane::Or<std::monostate, corvane::UInt>>>);
+    EXPECT_EQ(corvane::from(corvane::WatchKind_Custom(6)).right().right(), corvane::UInt{6});
+    EXPECT_TRUE(corvane::from(corvane::WatchKind_Delete).right().isLeft());
+    EXPECT_EQ(corvane::to<corvane::WatchKind>(corvane::from(corvane::WatchKind_Custom(6))), corvane::WatchKind_Custom(6));
 }
 
 TEST(ReadmeExamples, UntypedValues) {
