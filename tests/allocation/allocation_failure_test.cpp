@@ -6,6 +6,7 @@
 // and beyond a double, which own a decimal of their own, at several depths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
 #include <optional>
 #include <string>
@@ -56,6 +57,22 @@ Outcome failing(std::size_t n, F&& call) {
     return {describe(result), reached};
 }
 
+// A text as a template argument, so that a row of the table can name the call on it.
+template <std::size_t N>
+struct Literal {
+    constexpr Literal(const char (&s)[N]) { std::copy_n(s, N, text); }
+    constexpr std::string_view view() const { return {text, N - 1}; }
+    char text[N];
+};
+template <Literal text>
+Outcome parsed(std::size_t n) {
+    return failing(n, [] { return json::parse(text.view()); });
+}
+template <class T, Literal text>
+Outcome decoded(std::size_t n) {
+    return failing(n, [] { return decode<T>(text.view()); });
+}
+
 struct Case {
     std::string_view what;
     Outcome (*run)(std::size_t n);
@@ -64,6 +81,18 @@ struct Case {
 };
 
 const Case cases[] = {
+    // A root number beyond the tape is parsed twice, the second time with a stand-in for it,
+    // and the parser copies a root number on each parse.
+    {"json::parse of a root number beyond a double", parsed<"1e400">, "1e400", outOfMemory},
+    {"json::parse of a negative root number beyond a double", parsed<"-1e400">, "-1e400", outOfMemory},
+    {"json::parse of a root integer just beyond 64 bits", parsed<"18446744073709551616">, "18446744073709551616", outOfMemory},
+    {"json::parse of a root integer of 30 digits", parsed<"123456789012345678901234567890">, "123456789012345678901234567890",
+     outOfMemory},
+    {"decode of a root value beyond a double", decoded<json::Value, "-1e400">, "-1e400", "Error in $: out of memory"},
+    {"decode of a root integer beyond 64 bits as an Int32", decoded<Int32, "18446744073709551616">,
+     "Error in $: parsing Int32 failed, the number 18446744073709551616 is outside its range", "Error in $: out of memory"},
+    {"decode of a root integer beyond 64 bits as a record", decoded<ProgressParams, "123456789012345678901234567890">,
+     "Error in $: parsing ProgressParams failed, expected Object, but encountered Number", "Error in $: out of memory"},
     {"json::parse of two numbers beyond a double", [](std::size_t n) { return failing(n, [] { return json::parse("[1e400,2e400]"); }); },
      "[1e400,2e400]", outOfMemory},
     {"json::parse of big numbers at several depths",
