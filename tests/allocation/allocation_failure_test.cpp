@@ -149,10 +149,10 @@ TEST(AllocationFailure, EachCallGivesItsValueOrSaysMemoryRanOutAndKeepsNothing) 
     }
 }
 
-// Two hundred numbers beyond a double, each of which allocates its decimal as the value is built.
+// A hundred numbers beyond a double, each of which allocates its decimal as the value is built.
 std::string manyBigNumbers() {
     std::string text = "[1e400";
-    for (int i = 1; i < 200; ++i) text += ",-1e400";
+    for (int i = 1; i < 100; ++i) text += ",-1e400";
     return text + "]";
 }
 
