@@ -370,10 +370,13 @@ public:
         // A number the tape cannot hold (beyond 64 bits or beyond a double) makes the parser
         // refuse the text: stand a placeholder the parser accepts in its place, a double of the
         // same length, and read the number itself from the text like any other double. A
-        // malformed number among them keeps the first verdict, for the same message.
-        if (e == simdjson::NUMBER_ERROR && standInForNumbers(copy, text.size()) &&
-            parseCopy(copy, text.size()) == simdjson::SUCCESS)
-            e = simdjson::SUCCESS;
+        // malformed number among them keeps the first verdict, for the same message, and so
+        // does another fault found after the stand-in; memory running out on the second parse
+        // (the parser copies a root number each time) is said as such, not as the number.
+        if (e == simdjson::NUMBER_ERROR && standInForNumbers(copy, text.size())) {
+            const simdjson::error_code again = parseCopy(copy, text.size());
+            if (again == simdjson::SUCCESS || again == simdjson::MEMALLOC) e = again;
+        }
         if (!kept_) padded_.discard();  // the document is read from the tape and the text, not the copy
         return e;  // a refusal keeps the buffers for refusalFault
     }

@@ -3,9 +3,10 @@
 // nothing of what it had made. Each case fails its first allocation, then its second, and so
 // on, until it makes fewer; after each, the same call once more with nothing failing must
 // leave as many bytes allocated as that call left before. Texts with numbers beyond 64 bits
-// and beyond a double, which own a decimal of their own, at several depths.
+// and beyond a double, which own a decimal of their own, at several depths, the root among them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <new>
 #include <optional>
@@ -59,6 +60,22 @@ Outcome failing(std::size_t n, F&& call) {
     return {describe(result), reached};
 }
 
+// A text as a template argument, so that a case of the table can name the call on it.
+template <std::size_t N>
+struct Literal {
+    constexpr Literal(const char (&s)[N]) { std::copy_n(s, N, text); }
+    constexpr std::string_view view() const { return {text, N - 1}; }
+    char text[N];
+};
+template <Literal text>
+Outcome parsed(std::size_t n) {
+    return failing(n, [] { return json::parse(text.view()); });
+}
+template <class T, Literal text>
+Outcome decoded(std::size_t n) {
+    return failing(n, [] { return decode<T>(text.view()); });
+}
+
 struct Case {
     std::string_view what;
     Outcome (*run)(std::size_t n);
@@ -67,6 +84,18 @@ struct Case {
 };
 
 const Case cases[] = {
+    // A root number beyond the tape is parsed twice, the second time with a stand-in for it,
+    // and the parser copies a root number on each parse.
+    {"json::parse of a root number beyond a double", parsed<"1e400">, "1e400", outOfMemory},
+    {"json::parse of a negative root number beyond a double", parsed<"-1e400">, "-1e400", outOfMemory},
+    {"json::parse of a root integer just beyond 64 bits", parsed<"18446744073709551616">, "18446744073709551616", outOfMemory},
+    {"json::parse of a root integer of 30 digits", parsed<"123456789012345678901234567890">, "123456789012345678901234567890",
+     outOfMemory},
+    {"decode of a root value beyond a double", decoded<json::Value, "-1e400">, "-1e400", "Error in $: out of memory"},
+    {"decode of a root integer beyond 64 bits as an Int32", decoded<Int32, "18446744073709551616">,
+     "Error in $: parsing Int32 failed, the number 18446744073709551616 is outside its range", "Error in $: out of memory"},
+    {"decode of a root integer beyond 64 bits as a record", decoded<ProgressParams, "123456789012345678901234567890">,
+     "Error in $: parsing ProgressParams failed, expected Object, but encountered Number", "Error in $: out of memory"},
     {"json::parse of two numbers beyond a double", [](std::size_t n) { return failing(n, [] { return json::parse("[1e400,2e400]"); }); },
      "[1e400,2e400]", outOfMemory},
     {"json::parse of big numbers at several depths",
@@ -120,6 +149,43 @@ TEST(AllocationFailure, EachCallGivesItsValueOrSaysMemoryRanOutAndKeepsNothing) 
             ASSERT_EQ(c.run(0).text, c.result) << "after allocation " << n << " failed";  // works again
             ASSERT_EQ(failing_allocator::liveBytes(), held) << "after allocation " << n << " failed";
         }
+    }
+}
+
+// A hundred numbers beyond a double, each of which allocates its decimal as the value is built.
+std::string manyBigNumbers() {
+    std::string text = "[1e400";
+    for (int i = 1; i < 100; ++i) text += ",-1e400";
+    return text + "]";
+}
+
+// A call that runs out of memory stops where it is: whichever allocation fails, it asks for a
+// few more at most (what gives back the value built so far), not one for each number left.
+// The value is built into the room the text could take (json::parse), or into the room
+// counted on the tape (a protocol type's untyped member).
+TEST(AllocationFailure, AFailedCallStopsAllocating) {
+    static const std::string text = manyBigNumbers();
+    static const std::string params = R"({"token":1,"value":)" + text + "}";
+    const Case calls[] = {
+        {"json::parse", [](std::size_t n) { return failing(n, [] { return json::parse(text); }); }, text, outOfMemory},
+        {"decode of a record", [](std::size_t n) { return failing(n, [] { return decode<ProgressParams>(params); }); }, params,
+         "Error in $: out of memory"},
+    };
+    for (const Case& c : calls) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.run(0).text, c.result);
+        std::size_t most = 0, mostAt = 0;
+        bool reached = true;
+        for (std::size_t n = 1; reached; ++n) {
+            const Outcome failed = c.run(n);
+            reached = failed.reached;
+            if (reached && failed.text != c.result) EXPECT_EQ(failed.text, c.failure) << "allocation " << n << " failing";
+            if (failing_allocator::allocationsAfterFailure() > most) {
+                most = failing_allocator::allocationsAfterFailure();
+                mostAt = n;
+            }
+        }
+        EXPECT_LE(most, 8u) << "allocations made after allocation " << mostAt << " failed";
     }
 }
 

@@ -19,6 +19,8 @@ namespace {
 std::atomic<std::size_t> countdown{0};  // allocations up to the one that fails; 0: none fails
 std::atomic<bool> reached{false};
 std::atomic<std::size_t> live{0};
+std::atomic<bool> counting{false};  // from the chosen allocation's failure until disarm
+std::atomic<std::size_t> madeAfter{0};
 
 void* counted(void* p) {
     if (p != nullptr) live += malloc_usable_size(p);
@@ -29,8 +31,13 @@ bool failsNow() {
     std::size_t left = countdown.load(std::memory_order_relaxed);
     while (left != 0 && !countdown.compare_exchange_weak(left, left - 1, std::memory_order_relaxed)) {
     }
-    if (left != 1) return false;
+    if (left != 1) {
+        if (left == 0 && counting.load(std::memory_order_relaxed)) madeAfter.fetch_add(1, std::memory_order_relaxed);
+        return false;
+    }
     reached = true;
+    madeAfter = 0;
+    counting = true;
     return true;
 }
 
@@ -53,15 +60,20 @@ P orThrow(P p) {
 
 void failAllocation(std::size_t n) {
     reached = false;
+    counting = false;
+    madeAfter = 0;
     countdown = n;
 }
 
 bool disarm() {
     countdown = 0;
+    counting = false;
     return reached;
 }
 
 std::size_t liveBytes() { return live; }
+
+std::size_t allocationsAfterFailure() { return madeAfter; }
 
 }  // namespace failing_allocator
 

@@ -17,4 +17,7 @@ bool disarm();
 // The bytes allocated through these and not freed, as the C library's allocator sizes them.
 std::size_t liveBytes();
 
+// The allocations asked for after the chosen one failed, up to disarm (0 if it has not failed).
+std::size_t allocationsAfterFailure();
+
 }  // namespace failing_allocator
