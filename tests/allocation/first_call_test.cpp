@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -151,8 +150,8 @@ TEST(ThreadDocuments, GoWhenTheThreadEnds) {
 void* parseTwiceWithKeyBlockRefused(void* said) {
     refused_key_block::refuseNext();
     const std::string first = describe(json::parse("[1]"));
-    *static_cast<Told*>(said) = std::string(refused_key_block::refused() ? "refused: " : "not refused: ") + first + ", then " +
-                                       describe(json::parse("[1]"));
+    const std::string second = describe(json::parse("[1]"));
+    *static_cast<Told*>(said) = (refused_key_block::refused() ? "refused: " : "not refused: ") + first + ", then " + second;
     return nullptr;
 }
 
@@ -163,6 +162,7 @@ TEST(ThreadDocuments, ThreadWhoseKeyCannotBeSetFailsOnceAndKeepsNothing) {
     if (!refused_key_block::available)
         GTEST_SKIP() << "the key block is allocated inside the C library, which the sanitizer's allocator serves";
     EXPECT_EQ(inChild([] {
+                  // So that the library's key, made by the first parse, is past the first 32.
                   for (int i = 0; i < 40; ++i) {
                       pthread_key_t unused;
                       if (pthread_key_create(&unused, nullptr) != 0) return std::string("no key");
