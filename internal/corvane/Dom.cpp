@@ -3,6 +3,7 @@
 #include "corvane/NumberText.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -668,10 +669,16 @@ void deleteThreadDocuments(void*) {
 // next. (Setting one of a process's first keys allocates nothing; a later one may, and then
 // fails as cleanly.) When the program ends, or a shared build of the library is unloaded, the
 // key goes, so that no thread ending later calls into code that is gone, and so do the
-// documents of the thread that ends it; other threads' stay with their memory.
+// documents of the thread that ends it; other threads' stay with their memory. A document made
+// after that could not be given back (and the key's number may be another key's by then, whose
+// destructor would be handed this thread's documents), so the calls that need one fail as out
+// of memory.
+std::atomic<bool> threadEndKeyGone{false};  // no destructor: still readable as the program exits
+
 struct ThreadEndKey {
     ThreadEndKey() : made(pthread_key_create(&key, deleteThreadDocuments) == 0) {}
     ~ThreadEndKey() {
+        threadEndKeyGone.store(true, std::memory_order_relaxed);
         if (made) pthread_key_delete(key);
         deleteThreadDocuments(nullptr);
     }
@@ -683,6 +690,7 @@ struct ThreadEndKey {
 // some runtimes' nothrow new throws and catches inside, and a thread's first exception may
 // need memory of its own.)
 [[gnu::noinline]] Document* makeThreadDocument(std::size_t slot) {
+    if (threadEndKeyGone.load(std::memory_order_relaxed)) return nullptr;
     static const ThreadEndKey threadEnd;  // once per process
     void* room = std::malloc(sizeof(Document));
     if (room == nullptr) return nullptr;
