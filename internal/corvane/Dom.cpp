@@ -650,6 +650,17 @@ namespace {
 // So it picks when the program starts, before any thread parses.
 [[maybe_unused]] const bool simdjsonPicked = !simdjson::get_active_implementation()->name().empty();
 
+// Set as the program exits or a shared build of the library is unloaded, once a call could no
+// longer make a thread's document: the thread-end key below is gone, or simdjson's objects are
+// (the implementations picked just above, destroyed just after the mark that follows them).
+// From then on the calls that need a new document fail as out of memory. A plain flag with no
+// destructor, so that it is still readable then.
+std::atomic<bool> closing{false};
+
+struct ClosingMark {
+    ~ClosingMark() { closing.store(true, std::memory_order_relaxed); }
+} closingMark;
+
 // A document is made in memory from malloc (see makeThreadDocument), and goes back to it.
 void destroy(Document* d) {
     d->~Document();  // clears its slot
@@ -671,14 +682,11 @@ void deleteThreadDocuments(void*) {
 // key goes, so that no thread ending later calls into code that is gone, and so do the
 // documents of the thread that ends it; other threads' stay with their memory. A document made
 // after that could not be given back (and the key's number may be another key's by then, whose
-// destructor would be handed this thread's documents), so the calls that need one fail as out
-// of memory.
-std::atomic<bool> threadEndKeyGone{false};  // no destructor: still readable as the program exits
-
+// destructor would be handed this thread's documents): the calls that need one fail (closing).
 struct ThreadEndKey {
     ThreadEndKey() : made(pthread_key_create(&key, deleteThreadDocuments) == 0) {}
     ~ThreadEndKey() {
-        threadEndKeyGone.store(true, std::memory_order_relaxed);
+        closing.store(true, std::memory_order_relaxed);
         if (made) pthread_key_delete(key);
         deleteThreadDocuments(nullptr);
     }
@@ -690,7 +698,7 @@ struct ThreadEndKey {
 // some runtimes' nothrow new throws and catches inside, and a thread's first exception may
 // need memory of its own.)
 [[gnu::noinline]] Document* makeThreadDocument(std::size_t slot) {
-    if (threadEndKeyGone.load(std::memory_order_relaxed)) return nullptr;
+    if (closing.load(std::memory_order_relaxed)) return nullptr;
     static const ThreadEndKey threadEnd;  // once per process
     void* room = std::malloc(sizeof(Document));
     if (room == nullptr) return nullptr;
