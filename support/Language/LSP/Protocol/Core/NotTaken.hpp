@@ -64,9 +64,10 @@ concept NotToJSON = Foreign<T> && (!Converts<T> || (HasHeir<T> && !requires(cons
 
 // Whether the codec serves T (encode, decode and parseJSON take it): what it has a codec for,
 // a type the generated operations take (a class derived from a protocol type, which the
-// primary codec reaches through them, as Own tells), and the containers of either.
+// primary codec reaches through them, as Own tells), and the containers of either. Own is
+// asked only of a type the codec has none for: its lookup weighs every protocol type's overload.
 template <template <class> class Own, class T>
-struct Served : std::bool_constant<IsCodable<T>::value || Own<T>::value> {};
+struct Served : std::disjunction<IsCodable<T>, Own<T>> {};
 template <template <class> class Own, class T>
 struct Served<Own, std::vector<T>> : Served<Own, T> {};
 template <template <class> class Own, class T>
