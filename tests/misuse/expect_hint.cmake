@@ -1,26 +1,52 @@
-# Compiles misuse.cpp with one misuse selected and passes when the compile fails with the hint
-# in its output, before the compiler's second error unless ANYWHERE is set (where a standard
-# library reports other faults first).
-#   cmake -DCOMMAND=<compiler and its arguments, joined by "|"> -DHINT=<text> [-DANYWHERE=ON] -P expect_hint.cmake
+# Compiles misuse.cpp with one misuse selected, with the quoted source lines and without, and
+# passes when both compiles fail in at most MAX_LINES lines of errors, the one without the quoted
+# lines with the hint in its output (the one with them where QUOTED is set: where only a quoted
+# line can say it), before the compiler's second error unless ANYWHERE is set (where a standard
+# library reports other faults first), and NAMES, if given, there too: the type the call gave.
+#   cmake -DCOMMAND=<compiler and its arguments, joined by "|"> -DNO_QUOTED_LINES=<flag> -DHINT=<text>
+#         -DMAX_LINES=<n> [-DANYWHERE=ON] [-DQUOTED=ON] [-DNAMES=<text>] -P expect_hint.cmake
 string(REPLACE "|" ";" command "${COMMAND}")
-execute_process(COMMAND ${command} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
-if(result EQUAL 0)
-    message(FATAL_ERROR "compiled, where it should fail: ${command}")
-endif()
-string(FIND "${out}" "${HINT}" hintAt)
-if(hintAt EQUAL -1)
-    message(FATAL_ERROR "the errors do not say \"${HINT}\":\n${out}")
-endif()
-if(NOT ANYWHERE)
-    # Where the second error starts, if there is one ("error:" and clang's "error generated").
-    string(FIND "${out}" "error:" first)
-    math(EXPR rest "${first} + 6")
-    string(SUBSTRING "${out}" ${rest} -1 after)
-    string(FIND "${after}" "error:" second)
-    if(NOT second EQUAL -1)
-        math(EXPR second "${second} + ${rest}")
-        if(hintAt GREATER second)
-            message(FATAL_ERROR "\"${HINT}\" comes only after the first error:\n${out}")
-        endif()
+
+# The output of the compile, which must fail, in at most MAX_LINES lines.
+function(compile_failing out)
+    execute_process(COMMAND ${command} ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE errors ERROR_VARIABLE errors)
+    if(result EQUAL 0)
+        message(FATAL_ERROR "compiled, where it should fail: ${command} ${ARGN}")
     endif()
+    string(REGEX MATCHALL "\n" newlines "${errors}")
+    list(LENGTH newlines lines)
+    if(lines GREATER MAX_LINES)
+        message(FATAL_ERROR "${lines} lines of errors, more than ${MAX_LINES} (${command} ${ARGN}):\n${errors}")
+    endif()
+    set(${out} "${errors}" PARENT_SCOPE)
+endfunction()
+
+compile_failing(withoutQuotes ${NO_QUOTED_LINES})
+compile_failing(withQuotes)
+if(QUOTED)
+    set(out "${withQuotes}")
+else()
+    set(out "${withoutQuotes}")
 endif()
+
+# Where the second error starts, if there is one ("error:" and clang's "error generated").
+string(FIND "${out}" "error:" first)
+math(EXPR rest "${first} + 6")
+string(SUBSTRING "${out}" ${rest} -1 after)
+string(FIND "${after}" "error:" second)
+if(NOT second EQUAL -1)
+    math(EXPR second "${second} + ${rest}")
+endif()
+
+foreach(wanted HINT NAMES)
+    if("${${wanted}}" STREQUAL "")
+        continue()
+    endif()
+    string(FIND "${out}" "${${wanted}}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "the errors do not say \"${${wanted}}\":\n${out}")
+    endif()
+    if(NOT ANYWHERE AND NOT second EQUAL -1 AND at GREATER second)
+        message(FATAL_ERROR "\"${${wanted}}\" comes only after the first error:\n${out}")
+    endif()
+endforeach()

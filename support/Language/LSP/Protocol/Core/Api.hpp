@@ -8,6 +8,7 @@
 
 #include "Language/LSP/Protocol/Core/Codec.hpp"
 #include "Language/LSP/Protocol/Core/Generic.hpp"
+#include "Language/LSP/Protocol/Core/NotTaken.hpp"
 #include "Language/LSP/Protocol/Core/Unavailable.hpp"
 #include "Language/LSP/Protocol/Core/Vocabulary.hpp"
 #include "Language/LSP/Protocol/Json/Parse.hpp"
@@ -21,6 +22,7 @@ inline Failure outOfMemoryFailure() { return Failure{json::outOfMemoryMessage, "
 // Decodes a JSON value as T (any protocol type, or a list, optional, map or union of them).
 // Nothing throws: running out of memory is a failure.
 template <class T>
+    requires core::Decoded<T>
 Result<T> parseJSON(const Value& v) {
     try {
         json::Decoder d;
@@ -36,6 +38,11 @@ Result<T> parseJSON(const Value& v) {
 CORVANE_UNAVAILABLE("parseJSON<T> takes a json::Value; to read JSON text use decode<T>(text)", class T, class S)
 Result<T> parseJSON(S&&)
     requires std::is_convertible_v<S, std::string_view> && (!std::is_same_v<std::remove_cvref_t<S>, Value>)
+CORVANE_UNAVAILABLE_END;
+CORVANE_UNAVAILABLE("parseJSON<T>: T must be a corvane protocol type, Value, Text, a number, Bool, Null, Uri, Empty or "
+                    "Lit, or a std::vector, std::optional, std::map, std::pair or Or of them", class T)
+Result<T> parseJSON(const Value&)
+    requires (!core::Decoded<T>)
 CORVANE_UNAVAILABLE_END;
 
 template <class T>
@@ -53,6 +60,7 @@ inline constexpr bool isListOfDescribed<std::vector<T>> = Described<T>;
 // type, or a list of one, is decoded straight from the parser's document. Nothing throws:
 // running out of memory is a failure.
 template <class T>
+    requires core::Decoded<T>
 Result<T> decode(std::string_view text) {
     try {
         if constexpr (core::Described<T> || core::isListOfDescribed<T>) {
@@ -70,9 +78,16 @@ Result<T> decode(std::string_view text) {
     }
 }
 
+CORVANE_UNAVAILABLE("decode<T>: T must be a corvane protocol type, Value, Text, a number, Bool, Null, Uri, Empty or "
+                    "Lit, or a std::vector, std::optional, std::map, std::pair or Or of them", class T)
+Result<T> decode(std::string_view)
+    requires (!core::Decoded<T>)
+CORVANE_UNAVAILABLE_END;
+
 // The JSON text of any protocol value (or list, optional, map or union of them); an absent
 // optional is null.
 template <class T>
+    requires core::Encoded<T>
 std::string encode(const T& x) {
     std::string out;
     {
@@ -81,6 +96,11 @@ std::string encode(const T& x) {
     }
     return out;
 }
+CORVANE_UNAVAILABLE("encode(x) takes a corvane protocol type, Value, Text, a number, Bool, Null, Uri, Empty or Lit, "
+                    "or a std::vector, std::optional, std::map, std::pair or Or of them", class T)
+std::string encode(const T&)
+    requires (!core::Encoded<T>)
+CORVANE_UNAVAILABLE_END;
 
 // max of two equal values is the second, min the first.
 template <class T>

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "Language/LSP/Protocol/Core/Meta.hpp"
+// The overloads a call with a type none of these takes reaches, for an error that says so.
+#include "Language/LSP/Protocol/Core/NotTaken.hpp"
 #include "Language/LSP/Protocol/Core/Vocabulary.hpp"
 #include "Language/LSP/Protocol/Json/Decode.hpp"
 #include "Language/LSP/Protocol/Json/Value.hpp"
