@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Language/LSP/Protocol/Types.hpp"
+#include "described.hpp"
 #include "failing_allocator.hpp"
 
 using namespace corvane;
@@ -26,14 +27,7 @@ namespace {
 constexpr std::string_view outOfMemory = "out of memory";
 
 // What a call gave, as text (written once nothing fails any more).
-std::string describe(const std::variant<json::Value, json::ParseError>& r) {
-    if (const auto* e = std::get_if<json::ParseError>(&r)) return e->message;
-    return json::write(std::get<json::Value>(r));
-}
-template <class T>
-std::string describe(const Result<T>& r) {
-    return r ? encode(r.value()) : r.failure().describe();
-}
+using described::describe;
 std::string describe(const std::optional<json::Value>& copy) { return copy ? json::write(*copy) : "bad_alloc"; }
 
 std::optional<json::Value> copyOf(const json::Value& v) {

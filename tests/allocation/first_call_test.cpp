@@ -17,6 +17,7 @@
 #include <variant>
 
 #include "Language/LSP/Protocol/Types.hpp"
+#include "described.hpp"
 #include "failing_allocator.hpp"
 #include "refused_key_block.hpp"
 
@@ -60,14 +61,7 @@ std::string inChild(const std::function<std::string()>& child) {
     return said;
 }
 
-std::string describe(const std::variant<json::Value, json::ParseError>& r) {
-    if (const auto* e = std::get_if<json::ParseError>(&r)) return e->message;
-    return json::write(std::get<json::Value>(r));
-}
-template <class T>
-std::string describe(const Result<T>& r) {
-    return r ? encode(r.value()) : r.failure().describe();
-}
+using described::describe;
 
 // What a thread tells the one that made it, held where it allocates nothing: the bytes of a
 // string would count as kept.
