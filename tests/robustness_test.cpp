@@ -104,7 +104,8 @@ TEST(RobustnessDepth, UntypedPayloadsAreBoundedByTheParserLimit) {
 // A message whose object nests exactly to the limit is decoded from the parser's document
 // like any other: simdjson, which counts the document as a level and lets an empty container
 // pass one level beyond its limit, is made to agree with the library's count. A message one
-// level deeper fails as before. Whether the document path was taken shows in json::parse's
+// level deeper fails, named at the bracket one level too deep (offsets counted by hand: the
+// message's first member starts at byte 22, its value 8 bytes later). Whether the document path was taken shows in json::parse's
 // buffers: the tree path sized them for the text. Each case runs on a thread of its own, whose
 // buffers start small.
 TEST(RobustnessDepth, MessagesAtTheLimitAreDecodedFromTheDocument) {
@@ -116,13 +117,16 @@ TEST(RobustnessDepth, MessagesAtTheLimitAreDecodedFromTheDocument) {
     struct Case {
         std::vector<Deep> members;  // one after the other
         bool decodes;
+        std::size_t tooDeepAt = 0;  // where it does not: the innermost container's bracket
     };
     const Case cases[] = {
         {{{511, "[]"}}, true}, {{{511, "[0]"}}, true}, {{{512, "[]"}}, true}, {{{512, "[0]"}}, true},
-        {{{512, "{\"a\":0}"}}, true}, {{{513, "[]"}}, false}, {{{513, "{}"}}, false}, {{{513, "[0]"}}, false},
-        // Past the limit by an empty array before or after another member at the limit.
-        {{{513, "[]"}, {512, "[0]"}}, false}, {{{512, "[0]"}, {513, "[]"}}, false},
-        {{{512, "[0]"}, {512, "{\"a\":0}"}}, true}, {{{512, "{\"a\":[]}"}}, false},
+        {{{512, "{\"a\":0}"}}, true}, {{{513, "[]"}}, false, 30 + 510}, {{{513, "{}"}}, false, 30 + 510},
+        {{{513, "[0]"}}, false, 30 + 510},
+        // Past the limit by an empty array before or after another member at the limit (the
+        // first member and its comma take 8 + 509 + 3 + 509 + 1 bytes).
+        {{{513, "[]"}, {512, "[0]"}}, false, 30 + 510}, {{{512, "[0]"}, {513, "[]"}}, false, 30 + 1030 + 510},
+        {{{512, "[0]"}, {512, "{\"a\":0}"}}, true}, {{{512, "{\"a\":[]}"}}, false, 30 + 509 + 5},
     };
     for (const Case& c : cases) {
         std::string members, trace;
@@ -140,7 +144,8 @@ TEST(RobustnessDepth, MessagesAtTheLimitAreDecodedFromTheDocument) {
                 EXPECT_EQ(encode(r.value()), text);
                 EXPECT_LT(json::parseTextCapacity(), text.size());
             } else {
-                EXPECT_EQ(r.failure().describe(), "Error in $: invalid JSON: nesting deeper than 512 levels");
+                EXPECT_EQ(r.failure().describe(),
+                          "Error in $: invalid JSON at byte " + std::to_string(c.tooDeepAt) + ": nesting deeper than 512 levels");
             }
         }).join();
     }
@@ -191,6 +196,8 @@ TEST(RobustnessFailures, NameTheFaultAndItsOffset) {
         {"[nul,", 1, "Problem while parsing an atom starting with the letter 'n'"},
         {"[1,2(", 3, "Problem while parsing a number"},                   // a number glued to a byte
         {std::string(100000, '['), 512, "nesting deeper than 512 levels"},  // the bracket one level too deep
+        {std::string(513, '[') + std::string(513, ']'), 512, "nesting deeper than 512 levels"},  // and whole
+        {R"({"a":)" + std::string(512, '[') + "1" + std::string(512, ']') + "}", 516, "nesting deeper than 512 levels"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

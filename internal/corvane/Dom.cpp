@@ -387,7 +387,7 @@ public:
     // kept go back, before json::parse makes any of its own.
     std::optional<TextFault> refusalFault(simdjson::error_code refusal) {
         std::optional<TextFault> fault;
-        if (indexIsWhole(refusal) && refusal != simdjson::DEPTH_ERROR) fault = textFault();  // too deep is said without a place
+        if (indexIsWhole(refusal)) fault = textFault();  // too deep: the bracket one level too deep
         release();
         return fault;
     }

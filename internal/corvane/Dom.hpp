@@ -164,8 +164,8 @@ void releaseDocument();
 void releaseValueDocument();
 
 // Where the text that parseDocument (or parseValueDocument) refused goes wrong, when the
-// parser's structural index can tell (TextFault.hpp); nothing where it cannot or finds no
-// fault, or the parser refused the text as nested too deep. Each caller of a refused parse calls it once: it gives back the buffers not kept.
+// parser's structural index can tell (TextFault.hpp), a text nested too deep included;
+// nothing where it cannot or finds no fault. Each caller of a refused parse calls it once: it gives back the buffers not kept.
 std::optional<TextFault> refusalFault(simdjson::error_code refusal);
 std::optional<TextFault> valueRefusalFault(simdjson::error_code refusal);
 

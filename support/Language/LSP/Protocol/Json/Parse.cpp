@@ -16,7 +16,7 @@ namespace corvane::json {
 
 namespace {
 
-// The error for a text that nests deeper than maxDepth, found as a whole (no offset to tell).
+// The error for a text that nests deeper than maxDepth where no bracket was found to name.
 ParseError nestedTooDeep(std::size_t length) {
     return ParseError{"invalid JSON: nesting deeper than " + std::to_string(maxDepth) + " levels", length};
 }
@@ -44,7 +44,6 @@ std::variant<Value, ParseError> parse(std::string_view text) {
 
 ParseError parseRefused(std::string_view text, simdjson::error_code refusal, const std::optional<TextFault>& fault) {
     if (refusal == simdjson::MEMALLOC) return outOfMemory(text.size());
-    if (refusal == simdjson::DEPTH_ERROR) return nestedTooDeep(text.size());
     auto at = [](std::size_t offset, std::string_view what) {
         return ParseError{"invalid JSON at byte " + std::to_string(offset) + ": " + std::string(what), offset};
     };
@@ -58,6 +57,7 @@ ParseError parseRefused(std::string_view text, simdjson::error_code refusal, con
         const simdjson::error_code kind = fault->code == simdjson::TRAILING_CONTENT ? simdjson::TAPE_ERROR : fault->code;
         return at(fault->offset, simdjson::error_message(kind == refusal ? refusal : fault->code));
     }
+    if (refusal == simdjson::DEPTH_ERROR) return nestedTooDeep(text.size());
     // The walk finds every fault the parser refuses, and a number the parser cannot hold has a
     // stand-in the parser takes (see Dom.cpp): a refusal with no fault found is named at the end.
     return at(text.size(), simdjson::error_message(refusal));
