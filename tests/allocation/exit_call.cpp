@@ -11,20 +11,17 @@
 #include <string>
 #include <variant>
 
-#include "Language/LSP/Protocol/Types.hpp"
+#include "described.hpp"
 
 namespace {
 
 // Whether both calls gave their value or said that memory ran out.
 bool callAndSay(const char* when) {
-    const corvane::Result<corvane::Position> decoded = corvane::decode<corvane::Position>(R"({"character":2,"line":1})");
-    const auto parsed = corvane::json::parse("[1]");
-    const auto* refused = std::get_if<corvane::json::ParseError>(&parsed);
-    const std::string decodeGave = decoded ? corvane::show(decoded.value()) : decoded.failure().describe();
-    const std::string parseGave = refused ? refused->message : corvane::json::write(std::get<corvane::json::Value>(parsed));
+    const std::string decodeGave = described::describe(corvane::decode<corvane::Position>(R"({"character":2,"line":1})"));
+    const std::string parseGave = described::describe(corvane::json::parse("[1]"));
     std::printf("%s: decode: %s; json::parse: %s\n", when, decodeGave.c_str(), parseGave.c_str());
     std::fflush(stdout);
-    return (decodeGave == "Position {_line = 1, _character = 2}" || decodeGave == "Error in $: out of memory") &&
+    return (decodeGave == R"({"character":2,"line":1})" || decodeGave == "Error in $: out of memory") &&
            (parseGave == "[1]" || parseGave == "out of memory");
 }
 

@@ -16,11 +16,6 @@ namespace corvane::json {
 
 namespace {
 
-// The error for a text that nests deeper than maxDepth where no bracket was found to name.
-ParseError nestedTooDeep(std::size_t length) {
-    return ParseError{"invalid JSON: nesting deeper than " + std::to_string(maxDepth) + " levels", length};
-}
-
 // The error when memory runs out: the text is not at fault, and no byte of it is named.
 ParseError outOfMemory(std::size_t length) { return ParseError{outOfMemoryMessage, length}; }
 
@@ -57,7 +52,6 @@ ParseError parseRefused(std::string_view text, simdjson::error_code refusal, con
         const simdjson::error_code kind = fault->code == simdjson::TRAILING_CONTENT ? simdjson::TAPE_ERROR : fault->code;
         return at(fault->offset, simdjson::error_message(kind == refusal ? refusal : fault->code));
     }
-    if (refusal == simdjson::DEPTH_ERROR) return nestedTooDeep(text.size());
     // The walk finds every fault the parser refuses, and a number the parser cannot hold has a
     // stand-in the parser takes (see Dom.cpp): a refusal with no fault found is named at the end.
     return at(text.size(), simdjson::error_message(refusal));
