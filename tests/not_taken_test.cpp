@@ -1,12 +1,15 @@
 // The overloads a call with a type no operation takes reaches (Core/NotTaken.hpp, for an error
-// that names the type) take no call that compiles without them: a class derived from a protocol
-// type, or one that converts to one (a final one and a union too), keeps reaching the protocol
-// type's operations, and so do lists of derived ones in encode and decode; a program's own show
-// for its base class, beside `using namespace corvane`, keeps its call. A misused call is a
-// plain false where a requires-expression asks for it.
+// that says what the call takes) take no call that compiles without them: a class derived from
+// a protocol type, or one that converts to one (a final one and a union too), keeps reaching the
+// protocol type's operations, and so do lists of derived ones in encode and decode; a class
+// derived from a protocol type is written by << as show writes it; a program's own show for its
+// base class, beside `using namespace corvane`, keeps its call (tests/own_functions/ has more of
+// a program's own functions). A misused call is a plain false where a requires-expression asks
+// for it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -78,6 +81,35 @@ TEST(NotTaken, ConvertedValuesKeepTheProtocolTypesOperations) {
     expectAsPosition(app::ToPosition{});
     expectAsPosition(app::UnionToPosition{});
 }
+
+TEST(NotTaken, StreamsWriteADerivedValueAsShowDoes) {
+    app::Place place;
+    place._line = 3;
+    place._character = 4;
+    std::ostringstream out;
+    std::ostream& stream = out;
+    out << place << "; ";
+    stream << app::FinalPlace{} << "; " << Position{1, 2};
+    EXPECT_EQ(out.str(), "Position {_line = 3, _character = 4}; Position {_line = 0, _character = 0}; "
+                         "Position {_line = 1, _character = 2}");
+}
+
+template <class T>
+concept Streamed = requires(std::ostream& os, const T& x) { os << x; };
+// A class that converts to a protocol type is not streamed as one: its << is the program's own to
+// give (through the conversion, a second candidate could make a call that compiled ambiguous).
+static_assert(Streamed<app::Place> && !Streamed<app::ToPosition> && !Streamed<app::Mine>);
+
+// Equality and order take both, as the protocol type; the codec takes the derived class only.
+template <class T>
+concept ComparedWithAPosition = requires(const T& x, const Position& p) {
+    { x == p } -> std::same_as<bool>;
+    x <=> p;
+};
+static_assert(ComparedWithAPosition<app::Place> && ComparedWithAPosition<app::ToPosition>);
+template <class T>
+concept Coded = requires(const T& x) { corvane::encode(x); } || requires { corvane::decode<T>(""); };
+static_assert(Coded<app::Place> && !Coded<app::ToPosition>);
 
 TEST(NotTaken, TheCodecKeepsDerivedValuesAndListsOfThem) {
     app::Place place;

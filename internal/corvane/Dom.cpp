@@ -6,12 +6,14 @@
 #include <atomic>
 #include <bit>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <optional>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -312,6 +314,47 @@ private:
     bool mapped_ = false;
 };
 
+// Set as the program exits or a shared build of the library is unloaded, once a call could no
+// longer make a thread's document: the thread-end key (ThreadEndKey) is about to go, or
+// simdjson's objects are (the implementations picked when the program starts, destroyed just
+// after closingMark). From then on the calls that need a new document, or a parser that could
+// not be sized, fail as out of memory. A plain flag with no destructor, so that it is still
+// readable then.
+std::atomic<bool> closing{false};
+
+std::atomic<unsigned> openSections{0};  // see OpenSection
+
+// A section of a call that may reach simdjson's objects (a parser's first sizing asks simdjson's
+// implementation for its stages) or the thread-end key (setting it): counted while it runs, so
+// that the closing waits for it before they go (closeAndWait), and open only while the library
+// is not closing. The section is counted before it reads `closing`, and the closing sets it
+// before it reads the count, all in one order (seq_cst): either the section sees the mark or the
+// closing sees the section. Sections nest (a document is sized as it is made); one inside opens
+// only if the mark is still unset, and the one around it still holds the closing back.
+class OpenSection {
+public:
+    OpenSection() {
+        openSections.fetch_add(1);
+        open_ = !closing.load();
+    }
+    ~OpenSection() { openSections.fetch_sub(1); }
+    OpenSection(const OpenSection&) = delete;
+    OpenSection& operator=(const OpenSection&) = delete;
+    bool open() const { return open_; }
+
+private:
+    bool open_;
+};
+
+// Marks the library closing, then waits for the open sections to end before what they may reach
+// goes. A section is an allocation or two and takes no lock the closing thread may hold (dlclose
+// holds the loader's while it runs this), but the wait ends after about a second whatever they
+// do, so that no exit hangs on one.
+void closeAndWait() {
+    closing.store(true);
+    for (int ms = 0; ms < 1000 && openSections.load() != 0; ++ms) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 class Document;
 thread_local Document* liveDocuments[2] = {};  // this thread's documents, for DomNode::exactNumber
 
@@ -473,8 +516,12 @@ public:
 private:
     static constexpr std::size_t notFound = static_cast<std::size_t>(-1);
 
-    // Sizes the parser for its first texts, with the library's depth limit.
-    simdjson::error_code size() { return parser_.allocate(initialTextCapacity, documentDepth); }
+    // Sizes the parser for its first texts, with the library's depth limit: in a section, as a
+    // parser that has no stages yet asks simdjson's implementation for them.
+    simdjson::error_code size() {
+        const OpenSection section;
+        return section.open() ? parser_.allocate(initialTextCapacity, documentDepth) : simdjson::MEMALLOC;
+    }
     // Whether the parser has the depth limit: a parser that could not be sized has not (its
     // capacity grows as texts need).
     bool sized() const { return parser_.max_depth() == documentDepth; }
@@ -650,15 +697,10 @@ namespace {
 // So it picks when the program starts, before any thread parses.
 [[maybe_unused]] const bool simdjsonPicked = !simdjson::get_active_implementation()->name().empty();
 
-// Set as the program exits or a shared build of the library is unloaded, once a call could no
-// longer make a thread's document: the thread-end key below is gone, or simdjson's objects are
-// (the implementations picked just above, destroyed just after the mark that follows them).
-// From then on the calls that need a new document fail as out of memory. A plain flag with no
-// destructor, so that it is still readable then.
-std::atomic<bool> closing{false};
-
+// Made after simdjson's implementations (just above), so destroyed before them: closes the
+// library, and waits for the sections that may reach them.
 struct ClosingMark {
-    ~ClosingMark() { closing.store(true, std::memory_order_relaxed); }
+    ~ClosingMark() { closeAndWait(); }
 } closingMark;
 
 // A document is made in memory from malloc (see makeThreadDocument), and goes back to it.
@@ -682,11 +724,12 @@ void deleteThreadDocuments(void*) {
 // key goes, so that no thread ending later calls into code that is gone, and so do the
 // documents of the thread that ends it; other threads' stay with their memory. A document made
 // after that could not be given back (and the key's number may be another key's by then, whose
-// destructor would be handed this thread's documents): the calls that need one fail (closing).
+// destructor would be handed this thread's documents): the calls that need one fail (closing),
+// and a making under way sets the key before it goes (its section).
 struct ThreadEndKey {
     ThreadEndKey() : made(pthread_key_create(&key, deleteThreadDocuments) == 0) {}
     ~ThreadEndKey() {
-        closing.store(true, std::memory_order_relaxed);
+        closeAndWait();
         if (made) pthread_key_delete(key);
         deleteThreadDocuments(nullptr);
     }
@@ -698,20 +741,28 @@ struct ThreadEndKey {
 // some runtimes' nothrow new throws and catches inside, and a thread's first exception may
 // need memory of its own.)
 [[gnu::noinline]] Document* makeThreadDocument(std::size_t slot) {
-    if (closing.load(std::memory_order_relaxed)) return nullptr;
+    if (closing.load(std::memory_order_relaxed)) return nullptr;  // no key made as the program exits
     static const ThreadEndKey threadEnd;  // once per process
-    void* room = std::malloc(sizeof(Document));
-    if (room == nullptr) return nullptr;
-    Document* d = new (room) Document(slot);
+    Document* d;
+    {
+        // From the document's making to the key's setting.
+        const OpenSection section;
+        if (!section.open()) return nullptr;
+        void* room = std::malloc(sizeof(Document));
+        if (room == nullptr) return nullptr;
+        d = new (room) Document(slot);
+        if (threadEnd.made && pthread_getspecific(threadEnd.key) == nullptr &&
+            pthread_setspecific(threadEnd.key, &liveDocuments) != 0) {
+            destroy(d);
+            return nullptr;
+        }
+    }
     if (!threadEnd.made) {
         // Only where the process has used up its keys: the runtime's own registration, which
-        // may fail as described above.
+        // may fail as described above. Outside the section: it takes the loader's lock.
         thread_local struct DeleteAtThreadEnd {
             ~DeleteAtThreadEnd() { deleteThreadDocuments(nullptr); }
         } deleteAtThreadEnd;
-    } else if (pthread_getspecific(threadEnd.key) == nullptr && pthread_setspecific(threadEnd.key, &liveDocuments) != 0) {
-        destroy(d);
-        return nullptr;
     }
     return d;
 }
@@ -768,6 +819,8 @@ std::optional<std::size_t> textFaultOffset(std::string_view text) {
 }
 
 void noteUncountedGrowth() { ++uncountedGrowths; }
+
+bool libraryClosing() { return closing.load(std::memory_order_acquire); }
 
 std::size_t keptBufferBytes() {
     std::size_t total = 0;

@@ -1,8 +1,10 @@
 # Compiles misuse.cpp with one misuse selected, with the quoted source lines and without, and
 # passes when both compiles fail in at most MAX_LINES lines of errors, the one without the quoted
-# lines with the hint in its output (the one with them where QUOTED is set: where only a quoted
-# line can say it), before the compiler's second error unless ANYWHERE is set (where a standard
-# library reports other faults first), and NAMES, if given, there too: the type the call gave.
+# lines with the hint in the first error's message (not in a note: a compiler that lists the
+# candidates of an ambiguous call quotes the hint there too), unless ANYWHERE is set (where a
+# standard library reports other faults first: anywhere in the errors) or QUOTED (the one with
+# the quoted lines, where only a source line the first error's notes quote can say it), and
+# NAMES, if given, likewise: the type the call gave.
 #   cmake -DCOMMAND=<compiler and its arguments, joined by "|"> -DNO_QUOTED_LINES=<flag> -DHINT=<text>
 #         -DMAX_LINES=<n> [-DANYWHERE=ON] [-DQUOTED=ON] [-DNAMES=<text>] -P expect_hint.cmake
 string(REPLACE "|" ";" command "${COMMAND}")
@@ -29,8 +31,12 @@ else()
     set(out "${withoutQuotes}")
 endif()
 
-# Where the second error starts, if there is one ("error:" and clang's "error generated").
+# The first error's own line (its message), and where the second error starts, if there is one
+# ("error:" and clang's "error generated").
 string(FIND "${out}" "error:" first)
+string(SUBSTRING "${out}" ${first} -1 fromFirst)
+string(FIND "${fromFirst}" "\n" lineEnd)
+string(SUBSTRING "${fromFirst}" 0 ${lineEnd} firstMessage)
 math(EXPR rest "${first} + 6")
 string(SUBSTRING "${out}" ${rest} -1 after)
 string(FIND "${after}" "error:" second)
@@ -46,7 +52,17 @@ foreach(wanted HINT NAMES)
     if(at EQUAL -1)
         message(FATAL_ERROR "the errors do not say \"${${wanted}}\":\n${out}")
     endif()
-    if(NOT ANYWHERE AND NOT second EQUAL -1 AND at GREATER second)
-        message(FATAL_ERROR "\"${${wanted}}\" comes only after the first error:\n${out}")
+    if(ANYWHERE)
+        continue()
+    elseif(QUOTED)
+        # Before the second error: in a source line the first one's notes quote.
+        if(NOT second EQUAL -1 AND at GREATER second)
+            message(FATAL_ERROR "\"${${wanted}}\" comes only after the first error:\n${out}")
+        endif()
+    else()
+        string(FIND "${firstMessage}" "${${wanted}}" inMessage)
+        if(inMessage EQUAL -1)
+            message(FATAL_ERROR "the first error's message does not say \"${${wanted}}\" (a note or a later error does):\n${out}")
+        endif()
     endif()
 endforeach()

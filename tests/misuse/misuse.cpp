@@ -3,14 +3,26 @@
 // checks that the compiler's error message says it, with the quoted source lines turned off,
 // and that the errors are short, with them and without. No line that fails may itself hold a
 // hint's text.
+#include <cstdint>
 #include <iostream>
+#include <map>
+#include <string>
 #include <unordered_set>
+#include <utility>
 
 #include "Language/LSP/Protocol/Types.hpp"
 
-// A program's own type, which no operation of the library takes.
+// A program's own types, which no operation of the library takes: a struct, a final one that
+// holds a text (so that it cannot pass through a C "..." as it is), and a union.
 struct Mine {
     int a = 0;
+};
+struct MineFinal final {
+    std::string name;
+};
+union MineUnion {
+    int i;
+    float f;
 };
 
 void misuse(const corvane::Value& v) {
@@ -48,19 +60,21 @@ void misuse(const corvane::Value& v) {
 #elif defined(MISUSE_ENCODE_POINTER)
     const corvane::Position p;
     (void)corvane::encode(&p);
-#elif defined(MISUSE_SHOW_OWN_TYPE)
-    (void)corvane::show(Mine{});
-#elif defined(MISUSE_SHOW_POINTER)
-    const corvane::Position p;
-    (void)corvane::show(&p);
-#elif defined(MISUSE_PRETTY_OWN_TYPE)
-    (void)corvane::pretty(Mine{});
-#elif defined(MISUSE_HASH_OWN_TYPE)
-    (void)corvane::hash(Mine{});
-#elif defined(MISUSE_HASH_WITH_SALT_OWN_TYPE)
-    (void)corvane::hashWithSalt(corvane::hashing::defaultSalt, Mine{});
-#elif defined(MISUSE_TO_JSON_OWN_TYPE)
-    (void)corvane::toJSON(Mine{});
+#elif defined(MISUSE_ENCODE_PAIR_OF_OWN_TYPE)
+    (void)corvane::encode(std::pair<corvane::Position, Mine>{});
+#elif defined(MISUSE_DECODE_MAP_OF_OWN_TYPE)
+    (void)corvane::decode<std::map<corvane::Text, Mine>>("{}");
+#elif defined(MISUSE_CALL)
+    // One call of show, pretty, hash, hashWithSalt or toJSON, as MISUSE_CALL spells it, with one
+    // of these.
+    const Mine mine;
+    const MineFinal mineFinal;
+    const MineUnion mineUnion{};
+    const corvane::Position position;
+    const corvane::Position* pointer = &position;
+    const std::uint64_t salt = corvane::hashing::defaultSalt;
+    (void)mine, (void)mineFinal, (void)mineUnion, (void)pointer, (void)salt;
+    (void)corvane::MISUSE_CALL;
 #endif
     (void)v;
 }

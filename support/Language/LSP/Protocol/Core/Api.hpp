@@ -39,8 +39,8 @@ CORVANE_UNAVAILABLE("parseJSON<T> takes a json::Value; to read JSON text use dec
 Result<T> parseJSON(S&&)
     requires std::is_convertible_v<S, std::string_view> && (!std::is_same_v<std::remove_cvref_t<S>, Value>)
 CORVANE_UNAVAILABLE_END;
-CORVANE_UNAVAILABLE("parseJSON<T>: T must be a corvane protocol type, Value, Text, a number, Bool, Null, Uri, Empty or "
-                    "Lit, or a std::vector, std::optional, std::map, std::pair or Or of them", class T)
+CORVANE_UNAVAILABLE("parseJSON<T>: T must be a corvane protocol type, Value, Text, Int32, UInt, Float, Bool, Null, "
+                    "Uri, Empty or Lit, or a std::vector, std::optional, std::map, std::pair or Or of them", class T)
 Result<T> parseJSON(const Value&)
     requires (!core::Decoded<T>)
 CORVANE_UNAVAILABLE_END;
@@ -78,8 +78,8 @@ Result<T> decode(std::string_view text) {
     }
 }
 
-CORVANE_UNAVAILABLE("decode<T>: T must be a corvane protocol type, Value, Text, a number, Bool, Null, Uri, Empty or "
-                    "Lit, or a std::vector, std::optional, std::map, std::pair or Or of them", class T)
+CORVANE_UNAVAILABLE("decode<T>: T must be a corvane protocol type, Value, Text, Int32, UInt, Float, Bool, Null, "
+                    "Uri, Empty or Lit, or a std::vector, std::optional, std::map, std::pair or Or of them", class T)
 Result<T> decode(std::string_view)
     requires (!core::Decoded<T>)
 CORVANE_UNAVAILABLE_END;
@@ -96,8 +96,8 @@ std::string encode(const T& x) {
     }
     return out;
 }
-CORVANE_UNAVAILABLE("encode(x) takes a corvane protocol type, Value, Text, a number, Bool, Null, Uri, Empty or Lit, "
-                    "or a std::vector, std::optional, std::map, std::pair or Or of them", class T)
+CORVANE_UNAVAILABLE("encode(x) takes a corvane protocol type, Value, Text, Int32, UInt, Float, Bool, Null, Uri, "
+                    "Empty or Lit, or a std::vector, std::optional, std::map, std::pair or Or of them", class T)
 std::string encode(const T&)
     requires (!core::Encoded<T>)
 CORVANE_UNAVAILABLE_END;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <compare>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -129,6 +130,29 @@ std::ostream& operator<<(std::ostream& os, const T& x) {
     std::string out;
     core::Codec<T>::render(out, 0, x);
     return core::writeShown(os, out);
+}
+
+namespace core {
+// Converts to a const T& by a conversion of its own, after which a call may make no other: so
+// a call with one reaches only a function that takes a T or a base class of T.
+template <class T>
+struct OnlyAsItIs {
+    operator const T&() const;
+};
+// A class derived from one protocol type, which show takes as that type; not one that converts
+// to a protocol type by a conversion of its own (its << stays the program's).
+template <class T>
+concept HeirOfProtocolType = std::is_class_v<T> && !Described<T> && !Vocabulary<T> &&
+                             requires(OnlyAsItIs<T> x) { { show(x) } -> std::same_as<std::string>; };
+}  // namespace core
+
+// Writes show(x) of a class derived from a protocol type. The stream is taken as a
+// basic_ostream of any traits, so that a program's own operator<< template for a std::ostream
+// and any T, being more specialised, stays the better match for the classes it takes.
+template <class Char, class Traits, class T>
+    requires std::same_as<std::basic_ostream<Char, Traits>, std::ostream> && core::HeirOfProtocolType<T>
+std::ostream& operator<<(std::basic_ostream<Char, Traits>& os, const T& x) {
+    return core::writeShown(os, show(x));
 }
 
 }  // namespace corvane

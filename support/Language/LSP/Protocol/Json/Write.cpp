@@ -12,6 +12,7 @@
 
 #include "Language/LSP/Protocol/Json/Value.hpp"
 #include "corvane/Blocks.hpp"
+#include "corvane/Closing.hpp"
 #include "corvane/Nesting.hpp"
 #include "corvane/WriteDigits.hpp"
 
@@ -187,8 +188,35 @@ std::size_t sequenceLength(unsigned char lead) {
     return 0;
 }
 
-// Escapes text that is not valid UTF-8: each ill-formed byte becomes U+FFFD. Whether a
-// sequence is well formed is left to simdjson's validator.
+// Whether s is well-formed UTF-8, sequence by sequence: no overlong form, no surrogate, nothing
+// past U+10FFFF, which the second byte's range rules out for the leads that could make one.
+bool wellFormedUtf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto lead = static_cast<unsigned char>(s[i]);
+        const std::size_t n = sequenceLength(lead);
+        if (n == 0 || n > s.size() - i) return false;
+        unsigned char low = 0x80, high = 0xbf;  // the second byte's range
+        if (lead == 0xe0) low = 0xa0;
+        else if (lead == 0xed) high = 0x9f;
+        else if (lead == 0xf0) low = 0x90;
+        else if (lead == 0xf4) high = 0x8f;
+        for (std::size_t k = 1; k < n; ++k) {
+            const auto b = static_cast<unsigned char>(s[i + k]);
+            if (b < low || b > high) return false;
+            low = 0x80, high = 0xbf;
+        }
+        i += n;
+    }
+    return true;
+}
+
+// simdjson's validator, fast on long texts, reaches simdjson's implementation objects, which go
+// as the program exits: a text written then (from a static object's destructor) is checked here.
+bool validUtf8(std::string_view s) {
+    return libraryClosing() ? wellFormedUtf8(s) : simdjson::validate_utf8(s.data(), s.size());
+}
+
+// Escapes text that is not valid UTF-8: each ill-formed byte becomes U+FFFD.
 void escapeRepairing(Writer& out, std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
@@ -198,7 +226,7 @@ void escapeRepairing(Writer& out, std::string_view s) {
             if (needsEscape(c)) escapeByte(out, c);
             else out.put(static_cast<char>(c));
             i += 1;
-        } else if (n != 0 && i + n <= s.size() && simdjson::validate_utf8(s.data() + i, n)) {
+        } else if (n != 0 && i + n <= s.size() && validUtf8(s.substr(i, n))) {
             out.put(s.substr(i, n));
             i += n;
         } else {
@@ -417,7 +445,7 @@ void writeString(Writer& out, std::string_view s) {
         return;
     }
     out.putUnchecked('"');
-    if (simdjson::validate_utf8(s.data() + first, s.size() - first)) escapeValid(out, s, first);
+    if (validUtf8(s.substr(first))) escapeValid(out, s, first);
     else escapeRepairing(out, s);
     out.put('"');
 }
