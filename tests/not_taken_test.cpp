@@ -99,6 +99,13 @@ concept Streamed = requires(std::ostream& os, const T& x) { os << x; };
 // A class that converts to a protocol type is not streamed as one: its << is the program's own to
 // give (through the conversion, a second candidate could make a call that compiled ambiguous).
 static_assert(Streamed<app::Place> && !Streamed<app::ToPosition> && !Streamed<app::Mine>);
+// Nor is a class whose namespace has a show for anything.
+namespace elsewhere {
+struct Mine {};
+template <class T>
+std::string show(const T&) { return "own show"; }
+}  // namespace elsewhere
+static_assert(!Streamed<elsewhere::Mine>);
 
 // Equality and order take both, as the protocol type; the codec takes the derived class only.
 template <class T>

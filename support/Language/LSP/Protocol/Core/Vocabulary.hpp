@@ -20,6 +20,7 @@
 #include "Language/LSP/Protocol/Core/Codec.hpp"
 // What a Value lacks of these, deleted so that a call names what to use instead.
 #include "Language/LSP/Protocol/Core/DeletedForValue.hpp"
+#include "Language/LSP/Protocol/Json/Decode.hpp"
 
 namespace corvane {
 namespace core {
@@ -133,17 +134,12 @@ std::ostream& operator<<(std::ostream& os, const T& x) {
 }
 
 namespace core {
-// Converts to a const T& by a conversion of its own, after which a call may make no other: so
-// a call with one reaches only a function that takes a T or a base class of T.
-template <class T>
-struct OnlyAsItIs {
-    operator const T&() const;
-};
-// A class derived from one protocol type, which show takes as that type; not one that converts
-// to a protocol type by a conversion of its own (its << stays the program's).
+// A class derived from one protocol type, which show takes as that type: a protocol type's
+// decoder takes it, as its own type, by reference, which no conversion of a class's own can
+// give (so a class that converts to a protocol type keeps the program's <<, or none).
 template <class T>
 concept HeirOfProtocolType = std::is_class_v<T> && !Described<T> && !Vocabulary<T> &&
-                             requires(OnlyAsItIs<T> x) { { show(x) } -> std::same_as<std::string>; };
+                             requires(json::ValueNode v, T& x, json::Decoder& d) { decodeFrom(v, x, d); };
 }  // namespace core
 
 // Writes show(x) of a class derived from a protocol type. The stream is taken as a
