@@ -7,7 +7,9 @@
 # NAMES, if given, likewise: the type the call gave.
 #   cmake -DCOMMAND=<compiler and its arguments, joined by "|"> -DNO_QUOTED_LINES=<flag> -DHINT=<text>
 #         -DMAX_LINES=<n> [-DANYWHERE=ON] [-DQUOTED=ON] [-DNAMES=<text>] -P expect_hint.cmake
+cmake_policy(SET CMP0054 NEW)  # "HINT" below is a text, not the variable
 string(REPLACE "|" ";" command "${COMMAND}")
+string(REPLACE "{semicolon}" ";" HINT "${HINT}")
 
 # The output of the compile, which must fail, in at most MAX_LINES lines.
 function(compile_failing out)
@@ -44,13 +46,30 @@ if(NOT second EQUAL -1)
     math(EXPR second "${second} + ${rest}")
 endif()
 
+# Where text says what is wanted (-1 where it does not): a type's name anywhere, the hint whole,
+# between the quotes of a text (g++ gives the hint as a template argument, a quoted source line
+# as the declaration's) or at the end of a line (clang gives an unavailable declaration's
+# message so), so that a hint that goes on past the expected text fails.
+function(find_wanted wanted text out)
+    if(NOT wanted STREQUAL "HINT")
+        string(FIND "${text}" "${${wanted}}" at)
+    else()
+        string(FIND "${text}\n" "\"${HINT}\"" at)
+        string(FIND "${text}\n" "${HINT}\n" atLineEnd)
+        if(at EQUAL -1 OR (atLineEnd GREATER -1 AND atLineEnd LESS at))
+            set(at ${atLineEnd})
+        endif()
+    endif()
+    set(${out} ${at} PARENT_SCOPE)
+endfunction()
+
 foreach(wanted HINT NAMES)
     if("${${wanted}}" STREQUAL "")
         continue()
     endif()
-    string(FIND "${out}" "${${wanted}}" at)
+    find_wanted(${wanted} "${out}" at)
     if(at EQUAL -1)
-        message(FATAL_ERROR "the errors do not say \"${${wanted}}\":\n${out}")
+        message(FATAL_ERROR "the errors do not say \"${${wanted}}\" (whole, for a hint):\n${out}")
     endif()
     if(ANYWHERE)
         continue()
@@ -60,7 +79,7 @@ foreach(wanted HINT NAMES)
             message(FATAL_ERROR "\"${${wanted}}\" comes only after the first error:\n${out}")
         endif()
     else()
-        string(FIND "${firstMessage}" "${${wanted}}" inMessage)
+        find_wanted(${wanted} "${firstMessage}" inMessage)
         if(inMessage EQUAL -1)
             message(FATAL_ERROR "the first error's message does not say \"${${wanted}}\" (a note or a later error does):\n${out}")
         endif()

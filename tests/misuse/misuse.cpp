@@ -64,6 +64,10 @@ void misuse(const corvane::Value& v) {
     (void)corvane::encode(std::pair<corvane::Position, Mine>{});
 #elif defined(MISUSE_DECODE_MAP_OF_OWN_TYPE)
     (void)corvane::decode<std::map<corvane::Text, Mine>>("{}");
+#elif defined(MISUSE_DECODE_MAP_KEYED_BY_OWN_TYPE)
+    (void)corvane::decode<std::map<Mine, corvane::Position>>("{}");
+#elif defined(MISUSE_ENCODE_UNION_OF_OWN_TYPE)
+    (void)corvane::encode(corvane::Or<corvane::Position, Mine>{corvane::Position{}});
 #elif defined(MISUSE_CALL)
     // One call of show, pretty, hash, hashWithSalt or toJSON, as MISUSE_CALL spells it, with one
     // of these.

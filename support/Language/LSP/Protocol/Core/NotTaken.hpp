@@ -33,8 +33,14 @@ namespace corvane {
 namespace core {
 
 // The unavailable overloads' first template parameter: no template argument a call spells out
-// converts to it.
-struct NotTakenMark {};
+// converts to it, `{}` included (its constructor is private).
+class NotTakenMark {
+public:
+    static constexpr NotTakenMark mark() { return {}; }
+
+private:
+    constexpr NotTakenMark() = default;
+};
 
 // Whether the codec serves T (encode, decode and parseJSON take it): what it has a codec for,
 // a type the generated operations take (a class derived from a protocol type, which the
@@ -72,15 +78,15 @@ concept Decoded = Served<OwnDecode, T>::value;
     "Null, Uri, Empty or Lit, or a std::vector, std::optional, std::map, std::pair or Or of those " \
     "or of Text, Int32, UInt, Float, Bool, Value"
 
-CORVANE_UNAVAILABLE("show(x) takes a corvane protocol type, " CORVANE_TAKEN_TYPES, core::NotTakenMark = core::NotTakenMark{})
+CORVANE_UNAVAILABLE("show(x) takes a corvane protocol type, " CORVANE_TAKEN_TYPES, core::NotTakenMark = core::NotTakenMark::mark())
 std::string show(...) CORVANE_UNAVAILABLE_END;
-CORVANE_UNAVAILABLE("pretty(x) takes a corvane protocol type; prettyList(xs) a std::vector of one", core::NotTakenMark = core::NotTakenMark{})
+CORVANE_UNAVAILABLE("pretty(x) takes a corvane protocol type; prettyList(xs) a std::vector of one", core::NotTakenMark = core::NotTakenMark::mark())
 std::string pretty(...) CORVANE_UNAVAILABLE_END;
-CORVANE_UNAVAILABLE("hash(x) takes a corvane protocol type, " CORVANE_TAKEN_TYPES, core::NotTakenMark = core::NotTakenMark{})
+CORVANE_UNAVAILABLE("hash(x) takes a corvane protocol type, " CORVANE_TAKEN_TYPES, core::NotTakenMark = core::NotTakenMark::mark())
 std::uint64_t hash(...) CORVANE_UNAVAILABLE_END;
-CORVANE_UNAVAILABLE("hashWithSalt(salt, x) takes a corvane protocol type, " CORVANE_TAKEN_TYPES, core::NotTakenMark = core::NotTakenMark{})
+CORVANE_UNAVAILABLE("hashWithSalt(salt, x) takes a corvane protocol type, " CORVANE_TAKEN_TYPES, core::NotTakenMark = core::NotTakenMark::mark())
 std::uint64_t hashWithSalt(...) CORVANE_UNAVAILABLE_END;
-CORVANE_UNAVAILABLE("toJSON(x) takes a corvane protocol type, " CORVANE_TAKEN_TYPES, core::NotTakenMark = core::NotTakenMark{})
+CORVANE_UNAVAILABLE("toJSON(x) takes a corvane protocol type, " CORVANE_TAKEN_TYPES, core::NotTakenMark = core::NotTakenMark::mark())
 Value toJSON(...) CORVANE_UNAVAILABLE_END;
 
 #undef CORVANE_TAKEN_TYPES

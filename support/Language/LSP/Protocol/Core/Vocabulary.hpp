@@ -6,7 +6,6 @@
 #pragma once
 
 #include <compare>
-#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -20,7 +19,6 @@
 #include "Language/LSP/Protocol/Core/Codec.hpp"
 // What a Value lacks of these, deleted so that a call names what to use instead.
 #include "Language/LSP/Protocol/Core/DeletedForValue.hpp"
-#include "Language/LSP/Protocol/Json/Decode.hpp"
 
 namespace corvane {
 namespace core {
@@ -124,31 +122,16 @@ namespace core {
 std::ostream& writeShown(std::ostream& os, const std::string& text);
 }  // namespace core
 
-// Writes show(x).
+// Writes show(x) of a protocol type or a vocabulary type, as it is. A class derived from one,
+// or converting to one, is the program's to write (os << show(x)): an overload here that took
+// it would take the calls of the program's own << for its base, for the protocol type or for
+// what the class converts to.
 template <class T>
     requires core::Described<T> || core::Vocabulary<T>
 std::ostream& operator<<(std::ostream& os, const T& x) {
     std::string out;
     core::Codec<T>::render(out, 0, x);
     return core::writeShown(os, out);
-}
-
-namespace core {
-// A class derived from one protocol type, which show takes as that type: a protocol type's
-// decoder takes it, as its own type, by reference, which no conversion of a class's own can
-// give (so a class that converts to a protocol type keeps the program's <<, or none).
-template <class T>
-concept HeirOfProtocolType = std::is_class_v<T> && !Described<T> && !Vocabulary<T> &&
-                             requires(json::ValueNode v, T& x, json::Decoder& d) { decodeFrom(v, x, d); };
-}  // namespace core
-
-// Writes show(x) of a class derived from a protocol type. The stream is taken as a
-// basic_ostream of any traits, so that a program's own operator<< template for a std::ostream
-// and any T, being more specialised, stays the better match for the classes it takes.
-template <class Char, class Traits, class T>
-    requires std::same_as<std::basic_ostream<Char, Traits>, std::ostream> && core::HeirOfProtocolType<T>
-std::ostream& operator<<(std::basic_ostream<Char, Traits>& os, const T& x) {
-    return core::writeShown(os, show(x));
 }
 
 }  // namespace corvane
