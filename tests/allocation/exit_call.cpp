@@ -11,6 +11,7 @@
 //                             (its document's, as the library makes it): the library's objects
 //                             and simdjson's go only once the threads are let go, and the
 //                             threads call on after them while the destructor waits
+// In the first two the exit, from main's return to the destructor, must not wait for the library.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -27,6 +28,8 @@ extern "C" void* __real_malloc(std::size_t size);
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr int racingThreads = 4;
 constexpr auto heldFor = std::chrono::milliseconds(50);
 
@@ -36,6 +39,13 @@ std::atomic<int> held{0};                      // racing threads held so far
 std::atomic<int> resumed{0};                   // and let go
 std::atomic<int> firstCallsEnded{0};
 std::atomic<bool> someCallWentWrong{false};
+
+// How long the exit may take from main's return to the destructor, where no thread is in the
+// library: under a millisecond, under ASan too, while a section the library's closing waits for
+// (one whose count never fell) holds it for the closing's whole wait, a second. Half of that
+// tells the two apart on a loaded two-core machine, far from both.
+constexpr auto exitBound = std::chrono::milliseconds(500);
+Clock::time_point mainReturned;  // in the first two modes
 
 // Texts beyond ASCII, written out: "é😀" as it is, and a surrogate's three bytes, U+110000's four
 // and an overlong '/' in three, each byte of them written as U+FFFD.
@@ -82,7 +92,11 @@ void callOnAndOn() {
 struct CallsAsTheProgramExits {
     ~CallsAsTheProgramExits() {
         if (!racing) {
-            if (!callAndSay("as the program exits")) std::_Exit(1);
+            const auto exitTook = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - mainReturned);
+            std::printf("the exit from main's return to here took %lld ms (at most %lld)\n", static_cast<long long>(exitTook.count()),
+                        static_cast<long long>(exitBound.count()));
+            const bool called = callAndSay("as the program exits");
+            if (!(called && exitTook < exitBound)) std::_Exit(1);
             return;
         }
         // The library's objects and simdjson's are gone: they waited for the held threads.
@@ -117,12 +131,15 @@ int main(int argc, char** argv) {
     const char* mode = argc > 1 ? argv[1] : "first";
     racing = std::strcmp(mode, "racing") == 0;
     if ((racing || std::strcmp(mode, "again") == 0) && !callAndSay("in main")) return 1;  // makes the library's key
-    if (!racing) return 0;
+    if (!racing) {
+        mainReturned = Clock::now();
+        return 0;
+    }
     for (int i = 0; i < racingThreads; ++i) std::thread(callOnAndOn).detach();
     // Returns as soon as every thread is held, well within heldFor.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto giveUp = Clock::now() + std::chrono::seconds(5);
     while (held < racingThreads) {
-        if (std::chrono::steady_clock::now() > giveUp) {
+        if (Clock::now() > giveUp) {
             std::printf("only %d of %d racing threads reached an allocation\n", held.load(), racingThreads);
             std::_Exit(1);
         }
