@@ -8,10 +8,12 @@
 //   corvane_exit_call again   main calls first, the destructor calls again
 //   corvane_exit_call racing  main calls first, then returns while threads of its own are in
 //                             their first calls, each held for 50 ms in its first allocation
-//                             (its document's, as the library makes it): the library's objects
-//                             and simdjson's go only once the threads are let go, and the
-//                             threads call on after them while the destructor waits
+//                             (its document's, as the library makes it): the library's key,
+//                             its objects and simdjson's go only once the threads are let go,
+//                             and the threads call on after them while the destructor waits
 // In the first two the exit, from main's return to the destructor, must not wait for the library.
+#include <pthread.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -80,12 +82,44 @@ bool callAndSay(const char* when) {
     return gave.fine();
 }
 
+// The program's own key, made once the library's is deleted, in the number the library's had
+// (the lowest free one): a making that went on past the deletion would set it. Each racing
+// thread, after its first call, finds no value under it; a value the library set under its
+// own key before deleting it is not this key's (the thread library gives it back as null).
+pthread_key_t librarysKey;  // its number
+bool librarysKeyKnown = false;
+pthread_key_t programsKey;
+std::atomic<bool> programsKeyTried{false};
+bool programsKeyMade = false;
+std::atomic<int> resumedAtProgramsKey{-1};  // racing threads let go by the time it was made
+std::atomic<int> programsKeySetBy{0};       // racing threads that found a value under it
+
+// Made in main just before the library's first call, so destroyed after the library's key
+// (made then) is deleted, and before its other objects go.
+struct MakesTheProgramsKey {
+    // The library's key will take the lowest free number: this one's.
+    MakesTheProgramsKey() { librarysKeyKnown = pthread_key_create(&librarysKey, nullptr) == 0 && pthread_key_delete(librarysKey) == 0; }
+    ~MakesTheProgramsKey() {
+        resumedAtProgramsKey = resumed.load();
+        programsKeyMade = pthread_key_create(&programsKey, nullptr) == 0;
+        programsKeyTried = true;
+    }
+};
+
+void checkProgramsKey() {
+    while (!programsKeyTried) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (programsKeyMade && pthread_getspecific(programsKey) != nullptr) ++programsKeySetBy;
+}
+
 // Calls until the process ends, quietly: the destructor says how they went.
 void callOnAndOn() {
     holdNextAllocation = true;
     for (bool first = true;; first = false) {
         if (!call().fine()) someCallWentWrong = true;
-        if (first) ++firstCallsEnded;
+        if (first) {
+            checkProgramsKey();
+            ++firstCallsEnded;
+        }
     }
 }
 
@@ -104,13 +138,17 @@ struct CallsAsTheProgramExits {
         // Then the racing threads go on calling, past the library's objects and simdjson's. They
         // run on, so the exit goes no further.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        bool fine = callAndSay("as the program exits");
+        const bool called = callAndSay("as the program exits");
         const int ended = firstCallsEnded;
-        std::printf("racing threads let go before the library's objects went: %d of %d; whose first call ended: %d; "
-                    "every call gave its value or out of memory: %s\n",
-                    resumedFirst, racingThreads, ended, someCallWentWrong ? "no" : "yes");
+        const bool tookTheNumber = programsKeyMade && programsKey == librarysKey;
+        std::printf("racing threads let go before the library's key went: %d of %d, and before its objects went: %d; "
+                    "whose first call ended: %d; the program's key, made in the library's number (%s), set by their "
+                    "makings: %d; every call gave its value or out of memory: %s\n",
+                    resumedAtProgramsKey.load(), racingThreads, resumedFirst, ended, tookTheNumber ? "yes" : "no",
+                    programsKeySetBy.load(), someCallWentWrong ? "no" : "yes");
         std::fflush(stdout);
-        fine = fine && resumedFirst == racingThreads && ended == racingThreads && !someCallWentWrong;
+        const bool fine = called && resumedAtProgramsKey == racingThreads && resumedFirst == racingThreads &&
+                          ended == racingThreads && tookTheNumber && programsKeySetBy == 0 && !someCallWentWrong;
         std::_Exit(fine ? 0 : 1);
     }
 } callsAsTheProgramExits;
@@ -130,6 +168,10 @@ extern "C" void* __wrap_malloc(std::size_t size) {
 int main(int argc, char** argv) {
     const char* mode = argc > 1 ? argv[1] : "first";
     racing = std::strcmp(mode, "racing") == 0;
+    if (racing) {
+        static const MakesTheProgramsKey makesTheProgramsKey;
+        if (!librarysKeyKnown) return 1;
+    }
     if ((racing || std::strcmp(mode, "again") == 0) && !callAndSay("in main")) return 1;  // makes the library's key
     if (!racing) {
         mainReturned = Clock::now();
