@@ -11,8 +11,11 @@
 //                             (its document's, as the library makes it): the library's key,
 //                             its objects and simdjson's go only once the threads are let go,
 //                             and the threads call on after them while the destructor waits
-// In the first two the exit, from main's return to the destructor, must not wait for the library.
+// In every mode the destructor also writes strings around each UTF-8 boundary, each of which
+// must come out as it is exactly where simdjson's validator, asked in main, found it valid. In
+// the first two the exit, from main's return to the destructor, must not wait for the library.
 #include <pthread.h>
+#include <simdjson.h>
 
 #include <atomic>
 #include <chrono>
@@ -20,8 +23,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <variant>
+#include <vector>
 
 #include "described.hpp"
 
@@ -82,6 +87,84 @@ bool callAndSay(const char* when) {
     return gave.fine();
 }
 
+// A string to write as the program exits, and whether simdjson's validator found it valid UTF-8,
+// asked in main while its objects are there. The string is the first `length` bytes; those
+// after it (the rest of a sequence it cuts short) are there to be read past the string's end
+// by a writer that should not.
+struct Utf8Case {
+    std::string bytes;
+    std::size_t length;
+    bool valid;
+    std::string_view text() const { return std::string_view(bytes).substr(0, length); }
+};
+std::vector<Utf8Case> utf8Cases;  // made before the library's objects, so still here at exit
+
+// A sequence, or what is there of one: at the string's end, followed by ASCII, and cut short
+// after each of its bytes with the rest of it past the string's end.
+void addUtf8Cases(const std::string& sequence) {
+    const auto add = [](const std::string& bytes, std::size_t length) {
+        utf8Cases.push_back({bytes, length, simdjson::validate_utf8(bytes.data(), length)});
+    };
+    add(sequence, sequence.size());
+    add(sequence + "a", sequence.size() + 1);
+    for (std::size_t cut = 1; cut < sequence.size(); ++cut) add(sequence, cut);
+}
+
+// Every byte that is not ASCII as a lead, and some ASCII, followed by the edges of each range a
+// second byte may have to be in (80-bf, a0-bf after e0, 80-9f after ed, 90-bf after f0, 80-8f
+// after f4) and of a third and a fourth byte's (80-bf), stopping after each byte. None of the
+// bytes needs escaping in JSON, so a string comes out as it is or with U+FFFD in it.
+void makeUtf8Cases() {
+    const char secondEdges[] = {'\x7f', '\x80', '\x8f', '\x90', '\x9f', '\xa0', '\xbf', '\xc0'};
+    const char laterEdges[] = {'\x7f', '\x80', '\xbf', '\xc0'};
+    std::string leads = " a\x7f";
+    for (int lead = 0x80; lead <= 0xff; ++lead) leads += static_cast<char>(lead);
+    for (const char lead : leads) {
+        const std::string one(1, lead);
+        addUtf8Cases(one);
+        for (const char second : secondEdges) {
+            const std::string two = one + second;
+            addUtf8Cases(two);
+            for (const char third : laterEdges) {
+                const std::string three = two + third;
+                addUtf8Cases(three);
+                for (const char fourth : laterEdges) addUtf8Cases(three + fourth);
+            }
+        }
+    }
+}
+
+std::string hex(std::string_view s) {
+    std::string h;
+    for (const char c : s) {
+        char byte[4];
+        std::snprintf(byte, sizeof byte, "%s%02x", h.empty() ? "" : " ", static_cast<unsigned char>(c));
+        h += byte;
+    }
+    return h;
+}
+
+// Writes each case with the library, which is closing, so that its own validator judges it: the
+// string comes out between quotes as it is exactly where simdjson found it valid.
+bool utf8WrittenAsSimdjsonJudged() {
+    std::size_t wrong = 0;
+    std::string out;
+    for (const Utf8Case& c : utf8Cases) {
+        out.clear();
+        corvane::json::writeString(out, c.text());
+        const bool asItIs = out.size() == c.length + 2 && out.front() == '"' && out.back() == '"' &&
+                            std::string_view(out).substr(1, c.length) == c.text();
+        if (asItIs == c.valid) continue;
+        if (++wrong <= 5)
+            std::printf("  %s%s%s (%s to simdjson) written as %s\n", hex(c.text()).c_str(), c.length < c.bytes.size() ? ", then past it " : "",
+                        hex(std::string_view(c.bytes).substr(c.length)).c_str(), c.valid ? "valid" : "not valid", hex(out).c_str());
+    }
+    std::printf("strings around UTF-8's boundaries written as simdjson judged them: %zu of %zu\n", utf8Cases.size() - wrong,
+                utf8Cases.size());
+    std::fflush(stdout);
+    return wrong == 0;
+}
+
 // The program's own key, made once the library's is deleted, in the number the library's had
 // (the lowest free one): a making that went on past the deletion would set it. Each racing
 // thread, after its first call, finds no value under it; a value the library set under its
@@ -130,7 +213,8 @@ struct CallsAsTheProgramExits {
             std::printf("the exit from main's return to here took %lld ms (at most %lld)\n", static_cast<long long>(exitTook.count()),
                         static_cast<long long>(exitBound.count()));
             const bool called = callAndSay("as the program exits");
-            if (!(called && exitTook < exitBound)) std::_Exit(1);
+            const bool written = utf8WrittenAsSimdjsonJudged();
+            if (!(called && written && exitTook < exitBound)) std::_Exit(1);
             return;
         }
         // The library's objects and simdjson's are gone: they waited for the held threads.
@@ -139,6 +223,7 @@ struct CallsAsTheProgramExits {
         // run on, so the exit goes no further.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const bool called = callAndSay("as the program exits");
+        const bool written = utf8WrittenAsSimdjsonJudged();
         const int ended = firstCallsEnded;
         const bool tookTheNumber = programsKeyMade && programsKey == librarysKey;
         std::printf("racing threads let go before the library's key went: %d of %d, and before its objects went: %d; "
@@ -147,7 +232,7 @@ struct CallsAsTheProgramExits {
                     resumedAtProgramsKey.load(), racingThreads, resumedFirst, ended, tookTheNumber ? "yes" : "no",
                     programsKeySetBy.load(), someCallWentWrong ? "no" : "yes");
         std::fflush(stdout);
-        const bool fine = called && resumedAtProgramsKey == racingThreads && resumedFirst == racingThreads &&
+        const bool fine = called && written && resumedAtProgramsKey == racingThreads && resumedFirst == racingThreads &&
                           ended == racingThreads && tookTheNumber && programsKeySetBy == 0 && !someCallWentWrong;
         std::_Exit(fine ? 0 : 1);
     }
@@ -168,6 +253,7 @@ extern "C" void* __wrap_malloc(std::size_t size) {
 int main(int argc, char** argv) {
     const char* mode = argc > 1 ? argv[1] : "first";
     racing = std::strcmp(mode, "racing") == 0;
+    makeUtf8Cases();  // simdjson's, not the library's: the first mode's first calls stay the destructor's
     if (racing) {
         static const MakesTheProgramsKey makesTheProgramsKey;
         if (!librarysKeyKnown) return 1;
