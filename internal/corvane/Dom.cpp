@@ -346,13 +346,22 @@ private:
     bool open_;
 };
 
+// When the closing stops waiting for open sections: a second after the first closeAndWait, the
+// clock's epoch until then. Trivially destructible, and written and read only by the closing,
+// which runs on one thread.
+std::chrono::steady_clock::time_point closingDeadline;
+
 // Marks the library closing, then waits for the open sections to end before what they may reach
 // goes. A section is an allocation or two and takes no lock the closing thread may hold (dlclose
-// holds the loader's while it runs this), but the wait ends after about a second whatever they
-// do, so that no exit hangs on one.
+// holds the loader's while it runs this), but the wait ends at closingDeadline whatever they do,
+// so that no exit hangs on one. The closing runs this twice (ThreadEndKey, then ClosingMark):
+// both waits end by the one deadline, so a section that never ends (a thread held inside one,
+// or one whose count a forked child copied) delays the whole exit by about a second, not two.
 void closeAndWait() {
+    using Clock = std::chrono::steady_clock;
     closing.store(true);
-    for (int ms = 0; ms < 1000 && openSections.load() != 0; ++ms) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (closingDeadline == Clock::time_point()) closingDeadline = Clock::now() + std::chrono::seconds(1);
+    while (openSections.load() != 0 && Clock::now() < closingDeadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 class Document;
@@ -698,7 +707,8 @@ namespace {
 [[maybe_unused]] const bool simdjsonPicked = !simdjson::get_active_implementation()->name().empty();
 
 // Made after simdjson's implementations (just above), so destroyed before them: closes the
-// library, and waits for the sections that may reach them.
+// library, and waits for the sections that may reach them, until the deadline the first closing
+// set (ThreadEndKey's, where a thread made a document).
 struct ClosingMark {
     ~ClosingMark() { closeAndWait(); }
 } closingMark;
@@ -725,7 +735,8 @@ void deleteThreadDocuments(void*) {
 // documents of the thread that ends it; other threads' stay with their memory. A document made
 // after that could not be given back (and the key's number may be another key's by then, whose
 // destructor would be handed this thread's documents): the calls that need one fail (closing),
-// and a making under way sets the key before it goes (its section).
+// and a making under way sets the key before it goes (its section, which the destructor waits
+// for; its deadline, about a second, is also ClosingMark's).
 struct ThreadEndKey {
     ThreadEndKey() : made(pthread_key_create(&key, deleteThreadDocuments) == 0) {}
     ~ThreadEndKey() {
