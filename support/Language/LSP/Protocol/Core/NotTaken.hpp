@@ -13,8 +13,13 @@
 // "..." (a class with a destructor, say). It is a template whose first parameter no spelled-out
 // template argument matches: a call with no argument still reaches a program's own show(), a
 // function, which a template loses to, and a call of a program's own template show<T>() never
-// reaches it. decode<T> and parseJSON<T> name T themselves, and encode(x) deduces it: each of
-// them splits the types in two, those the codec serves and those its unavailable overload takes.
+// reaches it. Two kinds of call it does take, as nothing a declaration can say tells them from
+// a misuse: a call with no argument of a program's own template whose parameters all have
+// defaults (show() or show<>() of a template <class T = int> show(), of a variadic one, or of
+// one with default arguments), and any call of a program's own template that takes "..." too;
+// both are ambiguous (clang picks this one over the variadic template). decode<T> and
+// parseJSON<T> name T themselves, and encode(x) deduces it: each of them splits the types in
+// two, those the codec serves and those its unavailable overload takes.
 #pragma once
 
 #include <cstdint>
