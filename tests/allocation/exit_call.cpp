@@ -258,7 +258,10 @@ int main(int argc, char** argv) {
         static const MakesTheProgramsKey makesTheProgramsKey;
         if (!librarysKeyKnown) return 1;
     }
-    if ((racing || std::strcmp(mode, "again") == 0) && !callAndSay("in main")) return 1;  // makes the library's key
+    if ((racing || std::strcmp(mode, "again") == 0) && !callAndSay("in main")) {  // makes the library's key
+        mainReturned = Clock::now();
+        return 1;
+    }
     if (!racing) {
         mainReturned = Clock::now();
         return 0;

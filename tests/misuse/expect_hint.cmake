@@ -48,14 +48,15 @@ endif()
 
 # Where text says what is wanted (-1 where it does not): a type's name anywhere, the hint whole,
 # between the quotes of a text (g++ gives the hint as a template argument, a quoted source line
-# as the declaration's) or at the end of a line (clang gives an unavailable declaration's
-# message so), so that a hint that goes on past the expected text fails.
+# as the declaration's) or from "is unavailable: " to the end of a line (clang gives an
+# unavailable declaration's message so), so that a hint with more before or after the expected
+# text fails.
 function(find_wanted wanted text out)
     if(NOT wanted STREQUAL "HINT")
         string(FIND "${text}" "${${wanted}}" at)
     else()
         string(FIND "${text}\n" "\"${HINT}\"" at)
-        string(FIND "${text}\n" "${HINT}\n" atLineEnd)
+        string(FIND "${text}\n" "is unavailable: ${HINT}\n" atLineEnd)
         if(at EQUAL -1 OR (atLineEnd GREATER -1 AND atLineEnd LESS at))
             set(at ${atLineEnd})
         endif()

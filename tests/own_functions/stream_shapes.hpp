@@ -126,9 +126,9 @@ static void expectEachStreamReachesTheProgramsOwnOperator() {
     std::wostringstream wide;
     wide << Place{};
     EXPECT_EQ(wide.str(), L"own wide << of a Position");
-    // A protocol value the program has no << for is written by the library's.
-    EXPECT_EQ(written(corvane::Range{position, position}),
-              "own << of a Range");  // the program's, being no template
+    // A protocol value the program has a << for, as it is, is written by the program's, which is
+    // no template; one it has none for by the library's.
+    EXPECT_EQ(written(corvane::Range{position, position}), "own << of a Range");
     EXPECT_EQ(written(corvane::TextEdit{}), "TextEdit {_range = Range {_start = Position {_line = 0, _character = 0}, "
                                             "_end = Position {_line = 0, _character = 0}}, _newText = \"\"}");
 }

@@ -16,8 +16,8 @@
 // reaches it. Two kinds of call it does take, as nothing a declaration can say tells them from
 // a misuse: a call with no argument of a program's own template whose parameters all have
 // defaults (show() or show<>() of a template <class T = int> show(), of a variadic one, or of
-// one with default arguments), and any call of a program's own template that takes "..." too;
-// both are ambiguous (clang picks this one over the variadic template). decode<T> and
+// one with default arguments), and a call that spells out no template argument of a program's
+// own template that takes "..." too; both are ambiguous (clang picks this one over the variadic template). decode<T> and
 // parseJSON<T> name T themselves, and encode(x) deduces it: each of them splits the types in
 // two, those the codec serves and those its unavailable overload takes.
 #pragma once
