@@ -48,6 +48,7 @@ static void expectEachCallReachesItsOwnFunction() {
     EXPECT_EQ(show<3>(), "own show<3>()");
 #if !defined(__clang__)  // clang 14 takes no braced list as a template argument
     EXPECT_EQ(show<{}>(), "own show<0>()");
+    static_assert(sizeof(show<{}>()) == sizeof(std::string));  // unevaluated too
 #endif
     EXPECT_EQ(pretty<int>(), "own pretty<T>()");
     EXPECT_EQ(hash<int>(), 100u);

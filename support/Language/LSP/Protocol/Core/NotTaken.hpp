@@ -38,13 +38,15 @@ namespace corvane {
 namespace core {
 
 // The unavailable overloads' first template parameter: no template argument a call spells out
-// converts to it, `{}` included (its constructor is private).
+// converts to it, `{}` included: its one constructor is private and takes an argument (g++ does
+// not check a private default constructor's access where `{}` is converted in an unevaluated
+// operand, such as decltype(show<{}>())).
 class NotTakenMark {
 public:
-    static constexpr NotTakenMark mark() { return {}; }
+    static constexpr NotTakenMark mark() { return NotTakenMark(0); }
 
 private:
-    constexpr NotTakenMark() = default;
+    constexpr explicit NotTakenMark(int) {}
 };
 
 // Whether the codec serves T (encode, decode and parseJSON take it): what it has a codec for,
