@@ -736,17 +736,44 @@ void deleteThreadDocuments(void*) {
 // after that could not be given back (and the key's number may be another key's by then, whose
 // destructor would be handed this thread's documents): the calls that need one fail (closing),
 // and a making under way sets the key before it goes (its section, which the destructor waits
-// for; its deadline, about a second, is also ClosingMark's).
+// for; its deadline, about a second, is also ClosingMark's). A making still under way at the
+// deadline must not reach the key at all, since by the time it gets there the key's number may
+// be one the program made: it reaches the key through a KeyUse, which the destructor ends first.
 struct ThreadEndKey {
     ThreadEndKey() : made(pthread_key_create(&key, deleteThreadDocuments) == 0) {}
-    ~ThreadEndKey() {
-        closeAndWait();
-        if (made) pthread_key_delete(key);
-        deleteThreadDocuments(nullptr);
-    }
+    ~ThreadEndKey();
     pthread_key_t key{};
     bool made;
 };
+
+// How many threads are reading or setting the library's key, and, in the top bit, that it is
+// gone. A thread counts itself in before it reads the mark, and the closing sets the mark and
+// reads the count in one step, all in one order: either the thread sees the mark and leaves the
+// key alone, or the closing sees the thread and does not delete the key under it.
+std::atomic<unsigned> keyUsers{0};
+constexpr unsigned keyGone = 1u << 31;
+
+// A thread's reading and setting of the library's key, allowed while the key is there.
+class KeyUse {
+public:
+    KeyUse() : allowed_((keyUsers.fetch_add(1) & keyGone) == 0) {}
+    ~KeyUse() { keyUsers.fetch_sub(1); }
+    KeyUse(const KeyUse&) = delete;
+    KeyUse& operator=(const KeyUse&) = delete;
+    bool allowed() const { return allowed_; }
+
+private:
+    bool allowed_;
+};
+
+ThreadEndKey::~ThreadEndKey() {
+    closeAndWait();
+    // A thread counted in here is one held inside its use past the deadline, between the two
+    // calls: the key stays for it, a number left unused, where deleting it could give the
+    // thread's setting to a key the program makes next.
+    if ((keyUsers.fetch_or(keyGone) & ~keyGone) == 0 && made) pthread_key_delete(key);
+    deleteThreadDocuments(nullptr);
+}
 
 // Makes this thread's document for `slot`; null when there is no memory for it. (Through malloc:
 // some runtimes' nothrow new throws and catches inside, and a thread's first exception may
@@ -762,10 +789,14 @@ struct ThreadEndKey {
         void* room = std::malloc(sizeof(Document));
         if (room == nullptr) return nullptr;
         d = new (room) Document(slot);
-        if (threadEnd.made && pthread_getspecific(threadEnd.key) == nullptr &&
-            pthread_setspecific(threadEnd.key, &liveDocuments) != 0) {
-            destroy(d);
-            return nullptr;
+        if (threadEnd.made) {
+            // Past the closing's deadline the key is gone: the call fails, as out of memory.
+            const KeyUse use;
+            if (!use.allowed() ||
+                (pthread_getspecific(threadEnd.key) == nullptr && pthread_setspecific(threadEnd.key, &liveDocuments) != 0)) {
+                destroy(d);
+                return nullptr;
+            }
         }
     }
     if (!threadEnd.made) {

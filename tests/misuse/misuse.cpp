@@ -13,7 +13,7 @@
 #include "Language/LSP/Protocol/Types.hpp"
 
 // A program's own types, which no operation of the library takes: a struct, a final one that
-// holds a text (so that it cannot pass through a C "..." as it is), and a union.
+// holds a text (so that it cannot pass through a C "..." as it is), and a union; and a function.
 struct Mine {
     int a = 0;
 };
@@ -24,6 +24,7 @@ union MineUnion {
     int i;
     float f;
 };
+int function() { return 1; }
 
 void misuse(const corvane::Value& v) {
 #if defined(MISUSE_HASH)
@@ -79,6 +80,16 @@ void misuse(const corvane::Value& v) {
     const std::uint64_t salt = corvane::hashing::defaultSalt;
     (void)mine, (void)mineFinal, (void)mineUnion, (void)pointer, (void)salt;
     (void)corvane::MISUSE_CALL;
+#elif defined(MISUSE_POINTER)
+    // A pointer where a Value is taken, as MISUSE_POINTER spells it: a forgotten `*`, a function
+    // or a member named without its call or its object, an untyped pointer.
+    const corvane::Value* params = &v;
+    const void* untyped = &v;
+    const std::uint64_t salt = corvane::hashing::defaultSalt;
+    const std::string key = "a";
+    corvane::JsonObject object;
+    (void)params, (void)untyped, (void)salt, (void)key, (void)object;
+    MISUSE_POINTER;
 #endif
     (void)v;
 }

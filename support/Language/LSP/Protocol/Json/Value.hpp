@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <initializer_list>
 #include <vector>
 
+#include "Language/LSP/Protocol/Core/Unavailable.hpp"
 #include "Language/LSP/Protocol/Json/Writer.hpp"
 
 namespace corvane::json {
@@ -150,6 +152,15 @@ public:
     Value(const char* s) : Value(std::string_view(s)) {}
     Value(Array a);
     Value(Object o);
+    // No other pointer is a value: C++ would turn it into `true` by its built-in conversion to
+    // bool, so that a forgotten `*` (parseJSON<T>(params) of a `const Value* params`) compiles
+    // and reads every message as a boolean. A pointer to char is a string, above. The bool
+    // constructor stays a plain one, so that a class that converts to bool (a std::vector<bool>'s
+    // element, a std::atomic<bool>) still builds a boolean.
+    CORVANE_UNAVAILABLE("a pointer is not a Value: write *p for the value it points to", class T)
+    Value(T*) requires (!std::is_same_v<T, char> && !std::is_same_v<T, const char>) CORVANE_UNAVAILABLE_END;
+    CORVANE_UNAVAILABLE("a pointer to a member is not a Value: write object.*p for the value of the member", class T, class C)
+    Value(T C::*) CORVANE_UNAVAILABLE_END;
 
     // Copying and destroying work through nested arrays and objects with a bounded amount of
     // stack, however deep a value built in code nests; moves only pass the node on.

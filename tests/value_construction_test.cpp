@@ -1,0 +1,105 @@
+// What a json::Value is built from: a pointer builds none (C++'s conversion of a pointer to bool
+// would make each `true`), a pointer to char is a string, and every other argument builds what it
+// always built, classes that convert to bool included.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "Language/LSP/Protocol/Types.hpp"
+
+using corvane::json::Value;
+namespace json = corvane::json;
+
+namespace {
+
+struct Switch {
+    bool on;
+    operator bool() const { return on; }
+};
+struct Flags {
+    bool first : 1;
+    bool second : 1;
+};
+enum Unscoped { zero, seven = 7 };
+struct Holder {
+    int member;
+};
+
+// No pointer, to a value, to nothing in particular, to a function or to a member, builds a
+// Value or converts to one; nor does an array that is not of char, or a text of wider characters.
+static_assert(!std::is_constructible_v<Value, const Value*> && !std::is_convertible_v<const Value*, Value>);
+static_assert(!std::is_constructible_v<Value, Value*> && !std::is_constructible_v<Value, const int*>);
+static_assert(!std::is_constructible_v<Value, void*> && !std::is_constructible_v<Value, const void*>);
+static_assert(!std::is_constructible_v<Value, int (*)()> && !std::is_constructible_v<Value, int (&)()>);
+static_assert(!std::is_constructible_v<Value, int Holder::*> && !std::is_constructible_v<Value, int (Holder::*)() const>);
+static_assert(!std::is_constructible_v<Value, const int (&)[3]> && !std::is_constructible_v<Value, volatile char*>);
+static_assert(!std::is_constructible_v<Value, const unsigned char*> && !std::is_constructible_v<Value, const char8_t*> &&
+              !std::is_constructible_v<Value, const wchar_t*>);
+// A text, and null, convert as they did.
+static_assert(std::is_convertible_v<const char*, Value> && std::is_convertible_v<char*, Value> &&
+              std::is_convertible_v<const char (&)[4], Value> && std::is_convertible_v<std::nullptr_t, Value>);
+// A class that converts to bool builds a boolean when named as the argument, and converts to no
+// Value by copy-initialisation, as before.
+static_assert(std::is_constructible_v<Value, const Switch&> && !std::is_convertible_v<const Switch&, Value>);
+
+TEST(JsonValueConstruction, EachArgumentBuildsWhatItAlwaysBuilt) {
+    const bool no = false;
+    const Flags flags{true, false};
+    char letters[] = "ab";
+    char* mutableText = letters;
+    const char* text = "cd";
+    const std::vector<bool> bits{true, false};
+    std::vector<bool> mutableBits{false, true};
+    std::bitset<2> set(1);
+    const std::atomic<bool> atomicOn{true};
+    const Switch off{false};
+    const Value copiedTrue = true;
+    const Value copiedText = "lit";
+    struct Case {
+        const char* what;
+        Value value;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"true", Value(true), "true"},
+        {"a bool variable", Value(no), "false"},
+        {"a bool bit-field", Value(flags.first), "true"},
+        {"a bool bit-field, false", Value(flags.second), "false"},
+        {"a comparison", Value(1 < 2), "true"},
+        {"a char array", Value(letters), R"("ab")"},
+        {"a char*", Value(mutableText), R"("ab")"},
+        {"a const char*", Value(text), R"("cd")"},
+        {"a std::string", Value(std::string("s")), R"("s")"},
+        {"a std::string_view", Value(std::string_view("view")), R"("view")"},
+        {"nullptr", Value(nullptr), "null"},
+        {"0", Value(0), "0"},
+        {"a char", Value('x'), "120"},
+        {"a double", Value(1.5), "1.5"},
+        {"a float", Value(2.5f), "2.5"},
+        {"a short", Value(short{-3}), "-3"},
+        {"the least int64", Value(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808"},
+        {"the greatest uint64", Value(std::numeric_limits<std::uint64_t>::max()), "18446744073709551615"},
+        {"an unscoped enumerator", Value(seven), "7"},
+        {"an array", json::Array{true, "a", nullptr, 1}, R"([true,"a",null,1])"},
+        {"an object", corvane::JsonObject{{"a", true}}, R"({"a":true})"},
+        {"true by copy-initialisation", copiedTrue, "true"},
+        {"a literal by copy-initialisation", copiedText, R"("lit")"},
+        {"a const std::vector<bool>'s element", Value(bits[0]), "true"},
+        {"a std::vector<bool>'s element", Value(mutableBits[0]), "false"},
+        {"a std::bitset's element", Value(set[0]), "true"},
+        {"a std::bitset's element, false", Value(set[1]), "false"},
+        {"a std::atomic<bool>", Value(atomicOn), "true"},
+        {"a class with operator bool()", Value(off), "false"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(json::write(c.value), c.written) << c.what;
+}
+
+}  // namespace
