@@ -15,11 +15,15 @@
 // function, which a template loses to, and a call of a program's own template show<T>() never
 // reaches it. Two kinds of call it does take, as nothing a declaration can say tells them from
 // a misuse: a call with no argument of a program's own template whose parameters all have
-// defaults (show() or show<>() of a template <class T = int> show(), of a variadic one, or of
-// one with default arguments), and a call that spells out no template argument of a program's
-// own template that takes "..." too; both are ambiguous (clang picks this one over the variadic template). decode<T> and
-// parseJSON<T> name T themselves, and encode(x) deduces it: each of them splits the types in
-// two, those the codec serves and those its unavailable overload takes.
+// defaults (show() or show<>() of a template <class T = int> show() or of one with default
+// arguments, show() of a variadic show(const Ts&...) or of a template <int... Ns> show()), and
+// a call whose every argument goes to the "..." of a program's own template that takes nothing
+// else (show(1) of a template <class T = void> show(...); one with a parameter before the
+// "...", show(int, ...) or show(T, ...), keeps its calls). Both are ambiguous, but clang picks
+// this one over show(const Ts&...). A using-directive inside the program's own namespace, not
+// at global scope, leaves them all to the program's function, for calls made in that namespace.
+// decode<T> and parseJSON<T> name T themselves, and encode(x) deduces it: each of them splits
+// the types in two, those the codec serves and those its unavailable overload takes.
 #pragma once
 
 #include <cstdint>
