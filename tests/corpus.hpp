@@ -115,7 +115,7 @@ using Checkers = std::map<std::string, Checker>;
 // The checkers are instantiated for every type, which is heavy: each corpus_checkers_<n>.cpp
 // adds those of one part of the types (the types whose place in AllTypes is Part modulo
 // Parts), so the parts compile in parallel and none needs much memory.
-inline constexpr std::size_t checkerParts = 4;
+inline constexpr std::size_t checkerParts = 6;
 
 template <std::size_t Part, std::size_t Parts, std::size_t I, class T>
 void addIfInPart(Checkers& m) {
@@ -137,5 +137,7 @@ void addCheckersPart1(Checkers& m);
 void addCheckersPart2(Checkers& m);
 void addCheckersPart3(Checkers& m);
 void addCheckersPart4(Checkers& m);
+void addCheckersPart5(Checkers& m);
+void addCheckersPart6(Checkers& m);
 
 }  // namespace corpus

@@ -1,4 +1,4 @@
-// Part 1 of 4 of the corpus test's checkers (see corpus.hpp).
+// Part 1 of 6 of the corpus test's checkers (see corpus.hpp).
 #include "corpus.hpp"
 
 namespace corpus {

@@ -1,4 +1,4 @@
-// Part 3 of 4 of the corpus test's checkers (see corpus.hpp).
+// Part 3 of 6 of the corpus test's checkers (see corpus.hpp).
 #include "corpus.hpp"
 
 namespace corpus {

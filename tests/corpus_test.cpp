@@ -20,7 +20,8 @@ namespace {
 const Checkers& allCheckers() {
     static const Checkers m = [] {
         Checkers all;
-        for (auto add : {addCheckersPart1, addCheckersPart2, addCheckersPart3, addCheckersPart4}) add(all);
+        for (auto add : {addCheckersPart1, addCheckersPart2, addCheckersPart3, addCheckersPart4, addCheckersPart5, addCheckersPart6})
+            add(all);
         return all;
     }();
     return m;
