@@ -63,6 +63,8 @@ TEST(JsonValueConstruction, EachArgumentBuildsWhatItAlwaysBuilt) {
     const Switch off{false};
     const Value copiedTrue = true;
     const Value copiedText = "lit";
+    const Value copiedSwitch = {off};
+    const Value copiedChar = {'y'};
     struct Case {
         const char* what;
         Value value;
@@ -98,6 +100,15 @@ TEST(JsonValueConstruction, EachArgumentBuildsWhatItAlwaysBuilt) {
         {"a std::bitset's element, false", Value(set[1]), "false"},
         {"a std::atomic<bool>", Value(atomicOn), "true"},
         {"a class with operator bool()", Value(off), "false"},
+        {"true in braces", Value{true}, "true"},
+        {"a char array in braces", Value{letters}, R"("ab")"},
+        {"a char in braces", Value{'x'}, "120"},
+        {"a float in braces", Value{2.5f}, "2.5"},
+        {"a std::vector<bool>'s element in braces", Value{bits[0]}, "true"},
+        {"a class with operator bool() in braces, by =", copiedSwitch, "false"},
+        {"a char in braces, by =", copiedChar, "121"},
+        {"each of these in a list", json::Array{no, letters, mutableText, text, 'x', 2.5f, seven, nullptr},
+         R"([false,"ab","ab","cd",120,2.5,7,null])"},
     };
     for (const Case& c : cases) EXPECT_EQ(json::write(c.value), c.written) << c.what;
 }

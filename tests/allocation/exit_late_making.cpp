@@ -7,8 +7,8 @@
 // program then makes a key of its own, which takes the lowest free number: the library's, where
 // that key went. Let go only then, the making must leave the program's key alone: the thread
 // finds no value under it after its call, and the key's destructor is not called as the thread
-// ends. Held in its document, the making fails as out of memory, as the key is gone; held in
-// setting the key, the key stayed for it, and the call gives its value.
+// ends. Held in its document, the making fails as out of memory, as the key is gone, and gives
+// the document back; held in setting the key, the key stayed for it, and the call gives its value.
 #include <pthread.h>
 
 #include <atomic>
@@ -22,8 +22,10 @@
 #include "described.hpp"
 #include "refused_key_block.hpp"  // whether the C library's own allocations can be reached
 
-// The program links with --wrap=malloc: this file's calls and the library's come here.
+// The program links with --wrap=malloc and --wrap=free: this file's calls and the library's come
+// here.
 extern "C" void* __real_malloc(std::size_t size);
+extern "C" void __real_free(void* p);
 
 namespace {
 
@@ -36,6 +38,8 @@ thread_local bool holdNextAllocation = false;
 thread_local bool holdNextKeyBlock = false;
 std::atomic<bool> held{false};
 std::atomic<bool> letGo{false};
+std::atomic<void*> heldAllocation{nullptr};  // what the held malloc gave: the document's room
+std::atomic<bool> heldAllocationFreed{false};
 
 void hold() {
     held = true;
@@ -75,13 +79,15 @@ struct MakesTheProgramsKey {
         pthread_join(thread, nullptr);  // after the thread's key destructors ran
         const bool tookTheNumber = programsKeyMade && programsKey == librarysKey;
         std::printf("the making, held in %s and let go once the program's key was made (in the library's key's number: %s): "
-                    "decode gave %s; the thread found %s under the program's key, whose destructor was called %d times\n",
+                    "decode gave %s; the thread found %s under the program's key, whose destructor was called %d times; "
+                    "the document's room was %s\n",
                     heldInTheKey ? "setting the key" : "its document", tookTheNumber ? "yes" : "no", gave.c_str(),
-                    underProgramsKey == nullptr ? "nothing" : "a value", programsKeyDestructorCalls.load());
+                    underProgramsKey == nullptr ? "nothing" : "a value", programsKeyDestructorCalls.load(),
+                    heldInTheKey ? "not held" : heldAllocationFreed ? "given back" : "kept");
         std::fflush(stdout);
         const bool callAsDue = heldInTheKey ? gave == position : gave == "Error in $: out of memory";
         const bool fine = programsKeyMade && tookTheNumber != heldInTheKey && callAsDue && underProgramsKey == nullptr &&
-                          programsKeyDestructorCalls == 0;
+                          programsKeyDestructorCalls == 0 && (heldInTheKey || heldAllocationFreed);
         std::_Exit(fine ? 0 : 1);
     }
 };
@@ -92,8 +98,16 @@ extern "C" void* __wrap_malloc(std::size_t size) {
     if (holdNextAllocation) {
         holdNextAllocation = false;
         hold();
+        void* room = __real_malloc(size);
+        heldAllocation = room;
+        return room;
     }
     return __real_malloc(size);
+}
+
+extern "C" void __wrap_free(void* p) {
+    if (p != nullptr && p == heldAllocation.load()) heldAllocationFreed = true;
+    __real_free(p);
 }
 
 #ifndef CORVANE_TEST_SANITIZED_ALLOCATOR

@@ -154,11 +154,13 @@ public:
     Value(Object o);
     // No other pointer is a value: C++ would turn it into `true` by its built-in conversion to
     // bool, so that a forgotten `*` (parseJSON<T>(params) of a `const Value* params`) compiles
-    // and reads every message as a boolean. A pointer to char is a string, above. The bool
-    // constructor stays a plain one, so that a class that converts to bool (a std::vector<bool>'s
-    // element, a std::atomic<bool>) still builds a boolean.
+    // and reads every message as a boolean. A pointer to char is a string, above: a const char*
+    // matches that constructor as exactly as this template, which it wins for not being one, and
+    // a char* needs a qualification conversion, which the template would beat, so the template
+    // leaves char out. The bool constructor stays a plain one, so that a class that converts to
+    // bool (a std::vector<bool>'s element, a std::atomic<bool>) still builds a boolean.
     CORVANE_UNAVAILABLE("a pointer is not a Value: write *p for the value it points to", class T)
-    Value(T*) requires (!std::is_same_v<T, char> && !std::is_same_v<T, const char>) CORVANE_UNAVAILABLE_END;
+    Value(T*) requires (!std::is_same_v<T, char>) CORVANE_UNAVAILABLE_END;
     CORVANE_UNAVAILABLE("a pointer to a member is not a Value: write object.*p for the value of the member", class T, class C)
     Value(T C::*) CORVANE_UNAVAILABLE_END;
 
