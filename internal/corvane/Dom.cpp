@@ -766,12 +766,29 @@ private:
     bool allowed_;
 };
 
+// Set as a shared build of the library is unloaded, before its C++ objects go; still unset when
+// the key goes as the program exits. dlclose runs the functions of the library's .fini_array,
+// last to first, and the C++ objects are destroyed from the first of them (crtbegin's, which
+// calls __cxa_finalize), so after this one. exit destroys the objects made once the program
+// started (the key's, made on the first call, among them) in its own handlers, and runs the
+// .fini_array functions after them, from the handler the C library registered as the program
+// started. (An object made while the loader still ran the initialisers of the program's shared
+// libraries, before that handler, is destroyed from crtbegin's entry at exit too: a key first
+// made then goes at the exit as at an unload.) Written and read on the thread that unloads the
+// library.
+bool unloading = false;
+[[gnu::destructor]] void noteUnloading() { unloading = true; }
+
 ThreadEndKey::~ThreadEndKey() {
     closeAndWait();
     // A thread counted in here is one held inside its use past the deadline, between the two
-    // calls: the key stays for it, a number left unused, where deleting it could give the
-    // thread's setting to a key the program makes next.
-    if ((keyUsers.fetch_or(keyGone) & ~keyGone) == 0 && made) pthread_key_delete(key);
+    // calls. As the program exits the key stays for it, a number left unused, where deleting it
+    // could give the thread's setting to a key the program makes next. As the library is
+    // unloaded the key goes all the same: the held thread goes on in code that is gone either
+    // way, and a key left behind would call its destructor, gone too, as each other thread that
+    // made a document ends (in a child forked inside a use, the count it copied never falls).
+    const bool inUse = (keyUsers.fetch_or(keyGone) & ~keyGone) != 0;
+    if (made && (!inUse || unloading)) pthread_key_delete(key);
     deleteThreadDocuments(nullptr);
 }
 

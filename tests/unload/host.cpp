@@ -4,12 +4,29 @@
 // calls when the thread ends, which must not be called once the library is gone; the unloading
 // thread's are given back as the library is unloaded, and those of a thread alive then stay.
 // scripts/unload builds and runs it:
-//   host <path of libcorvane.so> <the mangled name of corvane::json::parse>
+//   host <path of libcorvane.so> <the mangled name of corvane::json::parse> [mode]
+// with the mode one of
+//   plain  as above
+//   held   a third thread is held for good inside its first making's use of the library's key
+//          (reading it, in pthread_getspecific, which this program interposes) as the library
+//          is unloaded: it is lost with the library's code, but the key must go all the same
+//   fork   the same thread held, the process forks; in the child a new thread parses, the child
+//          unloads the library and lets the thread end, and ends as a child that forked at any
+//          other moment would (the parent checks its exit status)
+// In every mode the key the program makes after the unload must take the number the library's
+// key had (the lowest free one, where the library's went).
 #include <dlfcn.h>
 #include <malloc.h>
-#include <new>
+#include <pthread.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <new>
 #include <condition_variable>
 #include <thread>
 #include <string_view>
@@ -17,6 +34,34 @@
 #include "Language/LSP/Protocol/Json/Parse.hpp"
 using Result = std::variant<corvane::json::Value, corvane::json::ParseError>;
 using Parse = Result (*)(std::string_view);
+
+// Set on a thread before its first parse: its first read of a key is the library's.
+thread_local bool nextKeyReadIsTheLibrarys = false;
+thread_local bool holdAtNextKeyRead = false;
+std::atomic<bool> librarysKeyKnown{false};
+pthread_key_t librarysKey;
+std::atomic<bool> held{false};
+pthread_key_t heldReading;
+
+// The library's reads of its key come here (the program exports this definition, and the
+// loader binds the library's calls to the program's symbols first).
+extern "C" void* pthread_getspecific(pthread_key_t key) {
+    static const auto real = reinterpret_cast<void* (*)(pthread_key_t)>(dlsym(RTLD_NEXT, "pthread_getspecific"));
+    if (nextKeyReadIsTheLibrarys) {
+        nextKeyReadIsTheLibrarys = false;
+        librarysKey = key;
+        librarysKeyKnown = true;
+    }
+    if (holdAtNextKeyRead) {
+        // Inside the library's use of its key: after the unload its caller's code is gone, so
+        // the thread never goes on.
+        heldReading = key;
+        held = true;
+        for (;;) pause();
+    }
+    return real(key);
+}
+
 // The bytes the C library's allocator has handed out and not had back, in every arena and
 // mapped block (a document's buffers are large enough to be mapped blocks of their own).
 long long heapInUse() {
@@ -29,27 +74,94 @@ void parseNumber(Parse parse, const char* who) {
     auto* r = new (room) Result(parse("1"));
     std::printf("%s parsed: %zu\n", who, r->index());
 }
-int main(int, char** argv) {
-    void* lib = dlopen(argv[1], RTLD_NOW);
+
+// A thread that parses, then waits to be let go after the unload and ends.
+class ParsingThread {
+public:
+    ParsingThread(Parse parse, const char* who) : thread_([=, this] {
+        nextKeyReadIsTheLibrarys = true;
+        parseNumber(parse, who);
+        std::unique_lock l(m_); parsed_ = true; cv_.notify_all(); cv_.wait(l, [&] { return letGo_; });
+    }) {
+        std::unique_lock l(m_); cv_.wait(l, [&] { return parsed_; });
+    }
+    void end() {
+        { std::lock_guard l(m_); letGo_ = true; cv_.notify_all(); }
+        thread_.join();
+    }
+
+private:
+    std::mutex m_; std::condition_variable cv_; bool parsed_ = false, letGo_ = false;
+    std::thread thread_;  // last: starts once the rest is made
+};
+
+// Whether the library is gone, and a key made now takes the library's number.
+bool libraryGone(const char* path) {
+    const bool mapped = dlopen(path, RTLD_NOW | RTLD_NOLOAD) != nullptr;
+    pthread_key_t next;
+    const bool made = pthread_key_create(&next, nullptr) == 0;
+    const bool tookTheNumber = made && librarysKeyKnown && next == librarysKey;
+    std::printf("still mapped after dlclose: %s\n", mapped ? "yes" : "no");
+    std::printf("the next key took the library's number: %s\n", tookTheNumber ? "yes" : "no");
+    std::fflush(stdout);
+    return !mapped && tookTheNumber;
+}
+
+// In the child of a fork made while a thread of the parent was held inside the library's use of
+// its key: that use's count, copied, never ends here.
+int unloadInTheChild(void* lib, Parse parse, const char* path) {
+    ParsingThread child(parse, "child's thread");
+    dlclose(lib);
+    const bool fine = libraryGone(path);
+    child.end();
+    std::printf("child's thread ended\n");
+    return fine ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+    const char* path = argv[1];
+    const std::string_view mode = argc > 3 ? argv[3] : "plain";
+    const bool holding = mode == "held" || mode == "fork";
+    void* lib = dlopen(path, RTLD_NOW);
     if (!lib) { std::printf("dlopen: %s\n", dlerror()); return 1; }
     auto parse = reinterpret_cast<Parse>(dlsym(lib, argv[2]));
     if (!parse) { std::printf("dlsym: %s\n", dlerror()); return 1; }
-    std::printf("loaded\n");  // stdout's buffer is allocated before the heap is first measured
-    std::mutex m; std::condition_variable cv; int stage = 0;
+    std::printf("loaded (%.*s)\n", static_cast<int>(mode.size()), mode.data());  // stdout's buffer is allocated before the heap is first measured
     const long long beforeWorker = heapInUse();
-    std::thread worker([&] {
-        parseNumber(parse, "worker");
-        std::unique_lock l(m); stage = 1; cv.notify_all(); cv.wait(l, [&] { return stage == 2; });
-    });
-    { std::unique_lock l(m); cv.wait(l, [&] { return stage == 1; }); }
+    ParsingThread worker(parse, "worker");
+    if (holding) {
+        std::thread([parse] {
+            holdAtNextKeyRead = true;
+            parseNumber(parse, "held thread");
+        }).detach();
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!held) {
+            if (std::chrono::steady_clock::now() > giveUp) { std::printf("the thread was not held\n"); std::_Exit(1); }
+            std::this_thread::yield();
+        }
+        std::printf("a thread held reading the library's key: %s\n", heldReading == librarysKey ? "yes" : "no");
+        if (heldReading != librarysKey) std::_Exit(1);
+    }
+    if (mode == "fork") {
+        std::fflush(stdout);
+        const pid_t child = fork();
+        if (child == -1) std::_Exit(1);
+        if (child == 0) std::exit(unloadInTheChild(lib, parse, path));
+        int status = 0;
+        const bool ended = waitpid(child, &status, 0) == child;
+        std::printf("the child %s\n", !ended ? "was lost" : WIFEXITED(status) ? (WEXITSTATUS(status) == 0 ? "ended cleanly" : "exited with 1")
+                                                                   : strsignal(WTERMSIG(status)));
+        std::fflush(stdout);
+        // Not through exit: the held thread is inside the library here, which exiting waits for.
+        std::_Exit(ended && WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+    }
     const long long beforeParse = heapInUse();
     parseNumber(parse, "unloading thread");
     const long long parsed = heapInUse();
     dlclose(lib);
     const long long unloaded = heapInUse();
-    std::printf("still mapped after dlclose: %s\n", dlopen(argv[1], RTLD_NOW | RTLD_NOLOAD) ? "yes" : "no");
-    { std::lock_guard l(m); stage = 2; cv.notify_all(); }
-    worker.join();
+    const bool gone = libraryGone(path);
+    worker.end();
     const long long ended = heapInUse();
     std::printf("worker ended\n");
     // What the unloading thread's parse took (its documents, about 270 KB) stays only where they
@@ -57,8 +169,10 @@ int main(int, char** argv) {
     // this thread and small freed blocks in the allocator's per-thread cache, which mallinfo2
     // counts as in use: under 2 KB.
     const long long kept = unloaded - beforeParse, allowed = 16 * 1024;
-    std::printf("heap: worker's parse %lld bytes; unloading thread's parse %lld, of which %lld stay after dlclose; "
+    std::printf("heap: %s %lld bytes; unloading thread's parse %lld, of which %lld stay after dlclose; "
                 "after the worker ended %lld more than before it started\n",
-                beforeParse - beforeWorker, parsed - beforeParse, kept, ended - beforeWorker);
+                holding ? "the worker's parse and the held thread's document" : "worker's parse", beforeParse - beforeWorker, parsed - beforeParse, kept, ended - beforeWorker);
     std::printf("unloading thread's documents freed: %s\n", kept < allowed ? "yes" : "no");
+    // The held thread, parked, never runs again: the process ends around it.
+    return gone && kept < allowed ? 0 : 1;
 }
