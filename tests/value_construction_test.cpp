@@ -62,6 +62,13 @@ static_assert(std::is_convertible_v<const char*, Value> && std::is_convertible_v
 // Value by copy-initialisation, as before.
 static_assert(std::is_constructible_v<Value, const Switch&> && !std::is_convertible_v<const Switch&, Value>);
 
+// What a Value was built from, the Value, and its JSON text.
+struct Case {
+    const char* what;
+    Value value;
+    const char* written;
+};
+
 TEST(JsonValueConstruction, EachArgumentBuildsWhatItAlwaysBuilt) {
     const bool no = false;
     const Flags flags{true, false};
@@ -77,11 +84,6 @@ TEST(JsonValueConstruction, EachArgumentBuildsWhatItAlwaysBuilt) {
     const Value copiedText = "lit";
     const Value copiedSwitch = {off};
     const Value copiedChar = {'y'};
-    struct Case {
-        const char* what;
-        Value value;
-        const char* written;
-    };
     const Case cases[] = {
         {"true", Value(true), "true"},
         {"a bool variable", Value(no), "false"},
@@ -135,11 +137,6 @@ TEST(JsonValueConstruction, AnInheritingClassBuildsWhatAValueBuilds) {
     emplaced.emplace_back(text);
     emplaced.emplace_back(nullptr);
     emplaced.emplace_back(7);
-    struct Case {
-        const char* what;
-        Value value;
-        const char* written;
-    };
     const Case cases[] = {
         {"true", MyValue(true), "true"},
         {"a char array", MyValue(letters), R"("ab")"},
