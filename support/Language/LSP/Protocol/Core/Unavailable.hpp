@@ -17,11 +17,13 @@
 // clang 14 does not carry the attribute over to a constructor a derived class inherits
 // (`using Value::Value;`): the inherited one is a plain declaration there, which would compile
 // and fail only at the link, or at the call in a shared library. So with clang a template gets
-// a body, which only such a use instantiates (the attribute stops every other one first, and
-// an unevaluated operand instantiates no body), failing a static_assert with the hint as its
-// message. The hint is one macro argument, with the declaration beside it, so that both the
-// attribute and the body say it. A declaration that is no template with clang (a hint with no
-// template parameters) has no body to give: no such declaration is a constructor.
+// a body that fails a static_assert with the hint as its message, on a template parameter of
+// its own, refusal, so that it fails only where a call instantiates it: a use of the inherited
+// constructor fails there, and a use of the declaration itself fails at the attribute first,
+// then there (an unevaluated operand instantiates no body: a trait still sees no such call).
+// The hint is one macro argument, with the declaration beside it, so that both the attribute
+// and the body say it. A declaration that is no template with clang (a hint with no template
+// parameters) gets no body: none of them is a constructor, and nothing else drops the attribute.
 //
 // A requires-clause goes after the declarator: clang takes none between the attribute and the
 // declaration.
