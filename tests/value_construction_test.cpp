@@ -32,6 +32,10 @@ enum Unscoped { zero, seven = 7 };
 struct Holder {
     int member;
 };
+// A program's own class that inherits Value's constructors.
+struct MyValue : Value {
+    using Value::Value;
+};
 
 // No pointer, to a value, to nothing in particular, to a function or to a member, builds a
 // Value or converts to one; nor does an array that is not of char, or a text of wider characters.
@@ -43,12 +47,27 @@ static_assert(!std::is_constructible_v<Value, int Holder::*> && !std::is_constru
 static_assert(!std::is_constructible_v<Value, const int (&)[3]> && !std::is_constructible_v<Value, volatile char*>);
 static_assert(!std::is_constructible_v<Value, const unsigned char*> && !std::is_constructible_v<Value, const char8_t*> &&
               !std::is_constructible_v<Value, const wchar_t*>);
+static_assert(!std::is_constructible_v<Value, const char16_t*> && !std::is_constructible_v<Value, const char32_t*> &&
+              !std::is_constructible_v<Value, const signed char*> && !std::is_constructible_v<Value, const volatile char*>);
+// The class that inherits them refuses the same with g++. clang 14 does not carry a refusal over
+// to an inherited constructor for a trait to see (its use fails to compile, with the hint).
+#if !defined(__clang__)
+static_assert(!std::is_constructible_v<MyValue, const Value*> && !std::is_constructible_v<MyValue, int Holder::*> &&
+              !std::is_constructible_v<MyValue, int (*)()> && !std::is_constructible_v<MyValue, const char8_t*>);
+#endif
 // A text, and null, convert as they did.
 static_assert(std::is_convertible_v<const char*, Value> && std::is_convertible_v<char*, Value> &&
               std::is_convertible_v<const char (&)[4], Value> && std::is_convertible_v<std::nullptr_t, Value>);
 // A class that converts to bool builds a boolean when named as the argument, and converts to no
 // Value by copy-initialisation, as before.
 static_assert(std::is_constructible_v<Value, const Switch&> && !std::is_convertible_v<const Switch&, Value>);
+
+// What a Value was built from, the Value, and its JSON text.
+struct Case {
+    const char* what;
+    Value value;
+    const char* written;
+};
 
 TEST(JsonValueConstruction, EachArgumentBuildsWhatItAlwaysBuilt) {
     const bool no = false;
@@ -65,11 +84,6 @@ TEST(JsonValueConstruction, EachArgumentBuildsWhatItAlwaysBuilt) {
     const Value copiedText = "lit";
     const Value copiedSwitch = {off};
     const Value copiedChar = {'y'};
-    struct Case {
-        const char* what;
-        Value value;
-        const char* written;
-    };
     const Case cases[] = {
         {"true", Value(true), "true"},
         {"a bool variable", Value(no), "false"},
@@ -111,6 +125,51 @@ TEST(JsonValueConstruction, EachArgumentBuildsWhatItAlwaysBuilt) {
          R"([false,"ab","ab","cd",120,2.5,7,null])"},
     };
     for (const Case& c : cases) EXPECT_EQ(json::write(c.value), c.written) << c.what;
+}
+
+// A class that inherits Value's constructors builds what a Value builds from the same argument.
+TEST(JsonValueConstruction, AnInheritingClassBuildsWhatAValueBuilds) {
+    char letters[] = "ab";
+    const char* text = "cd";
+    const Switch on{true};
+    const MyValue copied = "lit";
+    std::vector<MyValue> emplaced;
+    emplaced.emplace_back(text);
+    emplaced.emplace_back(nullptr);
+    emplaced.emplace_back(7);
+    const Case cases[] = {
+        {"true", MyValue(true), "true"},
+        {"a char array", MyValue(letters), R"("ab")"},
+        {"a const char*", MyValue(text), R"("cd")"},
+        {"a std::string", MyValue(std::string("s")), R"("s")"},
+        {"nullptr", MyValue(nullptr), "null"},
+        {"a char", MyValue('x'), "120"},
+        {"a double", MyValue(1.5), "1.5"},
+        {"an unscoped enumerator", MyValue(seven), "7"},
+        {"an array", MyValue(json::Array{true, "a"}), R"([true,"a"])"},
+        {"a class with operator bool()", MyValue(on), "true"},
+        {"a literal by copy-initialisation", copied, R"("lit")"},
+        {"a const char* in braces", MyValue{text}, R"("cd")"},
+        {"a const char* emplaced", emplaced[0], R"("cd")"},
+        {"nullptr emplaced", emplaced[1], "null"},
+        {"an int emplaced", emplaced[2], "7"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(json::write(c.value), c.written) << c.what;
+}
+
+// A class that inherits the constructors of a union of one type twice builds it from either side.
+TEST(JsonValueConstruction, AnInheritingUnionBuildsEitherSide) {
+    using Twice = corvane::Or<corvane::Text, corvane::Text>;
+    struct MyOr : Twice {
+        using Twice::Twice;
+    };
+    static_assert(!std::is_convertible_v<corvane::Text, MyOr>);
+    const MyOr left(corvane::InL(corvane::Text("a")));
+    const MyOr right = corvane::InR(corvane::Text("b"));
+    ASSERT_TRUE(left.isLeft());
+    EXPECT_EQ(left.left(), "a");
+    ASSERT_TRUE(right.isRight());
+    EXPECT_EQ(right.right(), "b");
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "Language/LSP/Protocol/Types.hpp"
 
@@ -16,6 +18,7 @@
 // holds a text (so that it cannot pass through a C "..." as it is), and a union; and a function.
 struct Mine {
     int a = 0;
+    int g() const { return a; }
 };
 struct MineFinal final {
     std::string name;
@@ -25,6 +28,16 @@ union MineUnion {
     float f;
 };
 int function() { return 1; }
+
+// A program's own classes that inherit the constructors of a Value and of a union of one type
+// twice: an inherited constructor must refuse what the base's refuses.
+struct MyValue : corvane::Value {
+    using Value::Value;
+};
+using Twice = corvane::Or<corvane::Text, corvane::Text>;
+struct MyOr : Twice {
+    using Twice::Twice;
+};
 
 void misuse(const corvane::Value& v) {
 #if defined(MISUSE_HASH)
@@ -42,6 +55,9 @@ void misuse(const corvane::Value& v) {
     s.insert(v);
 #elif defined(MISUSE_UNION_OF_ONE_TYPE_TWICE)
     corvane::Or<corvane::Text, corvane::Text> x{corvane::Text("a")};
+    (void)x;
+#elif defined(MISUSE_UNION_OF_ONE_TYPE_TWICE_INHERITED)
+    MyOr x(corvane::Text("a"));
     (void)x;
 #elif defined(MISUSE_UNION_OF_ONE_TYPE_TWICE_COPIED)
     corvane::Or<corvane::Text, corvane::Text> x = corvane::Text("a");
@@ -82,13 +98,23 @@ void misuse(const corvane::Value& v) {
     (void)corvane::MISUSE_CALL;
 #elif defined(MISUSE_POINTER)
     // A pointer where a Value is taken, as MISUSE_POINTER spells it: a forgotten `*`, a function
-    // or a member named without its call or its object, an untyped pointer.
+    // or a member named without its call or its object, an untyped pointer, a string of another
+    // character type than char.
     const corvane::Value* params = &v;
     const void* untyped = &v;
+    const char8_t* utf8 = u8"a";
+    const wchar_t* wide = L"a";
+    const unsigned char* bytes = nullptr;
+    const signed char* signedBytes = nullptr;
     const std::uint64_t salt = corvane::hashing::defaultSalt;
     const std::string key = "a";
     corvane::JsonObject object;
-    (void)params, (void)untyped, (void)salt, (void)key, (void)object;
+    std::vector<corvane::Value> values;
+    std::vector<MyValue> myValues;
+    std::optional<corvane::Value> optional;
+    corvane::Diagnostic diagnostic;
+    (void)params, (void)untyped, (void)utf8, (void)wide, (void)bytes, (void)signedBytes, (void)salt, (void)key,
+        (void)object, (void)values, (void)myValues, (void)optional, (void)diagnostic;
     MISUSE_POINTER;
 #endif
     (void)v;

@@ -35,15 +35,13 @@ Result<T> parseJSON(const Value& v) {
 }
 // Text is not a JSON value here (it would read as a JSON string): JSON text goes through
 // decode<T>(text).
-CORVANE_UNAVAILABLE("parseJSON<T> takes a json::Value; to read JSON text use decode<T>(text)", class T, class S)
-Result<T> parseJSON(S&&)
-    requires std::is_convertible_v<S, std::string_view> && (!std::is_same_v<std::remove_cvref_t<S>, Value>)
-CORVANE_UNAVAILABLE_END;
-CORVANE_UNAVAILABLE("parseJSON<T>: T must be a corvane protocol type, Value, Text, Int32, UInt, Float, Bool, Null, "
-                    "Uri, Empty or Lit, or a std::vector, std::optional, std::map, std::pair or Or of them", class T)
-Result<T> parseJSON(const Value&)
-    requires (!core::Decoded<T>)
-CORVANE_UNAVAILABLE_END;
+CORVANE_UNAVAILABLE(("parseJSON<T> takes a json::Value; to read JSON text use decode<T>(text)", class T, class S),
+                    Result<T> parseJSON(S&&)
+                        requires std::is_convertible_v<S, std::string_view> && (!std::is_same_v<std::remove_cvref_t<S>, Value>));
+CORVANE_UNAVAILABLE(("parseJSON<T>: T must be a corvane protocol type, Value, Text, Int32, UInt, Float, Bool, Null, "
+                     "Uri, Empty or Lit, or a std::vector, std::optional, std::map, std::pair or Or of them", class T),
+                    Result<T> parseJSON(const Value&)
+                        requires (!core::Decoded<T>));
 
 template <class T>
 Result<std::vector<T>> parseJSONList(const Value& v) { return parseJSON<std::vector<T>>(v); }
@@ -78,11 +76,10 @@ Result<T> decode(std::string_view text) {
     }
 }
 
-CORVANE_UNAVAILABLE("decode<T>: T must be a corvane protocol type, Value, Text, Int32, UInt, Float, Bool, Null, "
-                    "Uri, Empty or Lit, or a std::vector, std::optional, std::map, std::pair or Or of them", class T)
-Result<T> decode(std::string_view)
-    requires (!core::Decoded<T>)
-CORVANE_UNAVAILABLE_END;
+CORVANE_UNAVAILABLE(("decode<T>: T must be a corvane protocol type, Value, Text, Int32, UInt, Float, Bool, Null, "
+                     "Uri, Empty or Lit, or a std::vector, std::optional, std::map, std::pair or Or of them", class T),
+                    Result<T> decode(std::string_view)
+                        requires (!core::Decoded<T>));
 
 // The JSON text of any protocol value (or list, optional, map or union of them); an absent
 // optional is null.
@@ -96,11 +93,10 @@ std::string encode(const T& x) {
     }
     return out;
 }
-CORVANE_UNAVAILABLE("encode(x) takes a corvane protocol type, Value, Text, Int32, UInt, Float, Bool, Null, Uri, "
-                    "Empty or Lit, or a std::vector, std::optional, std::map, std::pair or Or of them", class T)
-std::string encode(const T&)
-    requires (!core::Encoded<T>)
-CORVANE_UNAVAILABLE_END;
+CORVANE_UNAVAILABLE(("encode(x) takes a corvane protocol type, Value, Text, Int32, UInt, Float, Bool, Null, Uri, "
+                     "Empty or Lit, or a std::vector, std::optional, std::map, std::pair or Or of them", class T),
+                    std::string encode(const T&)
+                        requires (!core::Encoded<T>));
 
 // max of two equal values is the second, min the first.
 template <class T>

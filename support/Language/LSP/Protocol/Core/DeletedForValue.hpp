@@ -30,22 +30,22 @@ struct ValueOnly {
 
 }  // namespace core
 
-CORVANE_UNAVAILABLE("a Value has no hash(v): use json::hashWithSalt(hashing::defaultSalt, v)")
-std::uint64_t hash(core::ValueOnly) CORVANE_UNAVAILABLE_END;
-CORVANE_UNAVAILABLE("for a Value use json::hashWithSalt(salt, v)")
-std::uint64_t hashWithSalt(std::uint64_t, core::ValueOnly) CORVANE_UNAVAILABLE_END;
-CORVANE_UNAVAILABLE("a Value has no show(v): use json::write(v), its compact JSON text")
-std::string show(core::ValueOnly) CORVANE_UNAVAILABLE_END;
-CORVANE_UNAVAILABLE("a Value has no pretty(v): use json::prettyJSON(v)")
-std::string pretty(core::ValueOnly) CORVANE_UNAVAILABLE_END;
+CORVANE_UNAVAILABLE(("a Value has no hash(v): use json::hashWithSalt(hashing::defaultSalt, v)"),
+                    std::uint64_t hash(core::ValueOnly));
+CORVANE_UNAVAILABLE(("for a Value use json::hashWithSalt(salt, v)"),
+                    std::uint64_t hashWithSalt(std::uint64_t, core::ValueOnly));
+CORVANE_UNAVAILABLE(("a Value has no show(v): use json::write(v), its compact JSON text"),
+                    std::string show(core::ValueOnly));
+CORVANE_UNAVAILABLE(("a Value has no pretty(v): use json::prettyJSON(v)"),
+                    std::string pretty(core::ValueOnly));
 
 }  // namespace corvane
 
 namespace corvane::json {
 
 // Found through the value's own namespace, as a stream's << is.
-CORVANE_UNAVAILABLE("a Value has no <<: write os << json::write(v)")
-std::ostream& operator<<(std::ostream&, core::ValueOnly) CORVANE_UNAVAILABLE_END;
+CORVANE_UNAVAILABLE(("a Value has no <<: write os << json::write(v)"),
+                    std::ostream& operator<<(std::ostream&, core::ValueOnly));
 
 }  // namespace corvane::json
 
@@ -56,10 +56,10 @@ std::ostream& operator<<(std::ostream&, core::ValueOnly) CORVANE_UNAVAILABLE_END
 template <class V>
     requires std::same_as<V, corvane::json::Value>
 struct std::hash<V> {
-    CORVANE_UNAVAILABLE("no std::hash<Value>: key the container with a hasher that calls json::hashWithSalt(hashing::defaultSalt, v)")
-    hash() CORVANE_UNAVAILABLE_END;
-    CORVANE_UNAVAILABLE("no std::hash<Value>: a hasher that calls json::hashWithSalt(hashing::defaultSalt, v)")
-    std::size_t operator()(const V&) const CORVANE_UNAVAILABLE_END;
+    CORVANE_UNAVAILABLE(("no std::hash<Value>: key the container with a hasher that calls json::hashWithSalt(hashing::defaultSalt, v)"),
+                        hash());
+    CORVANE_UNAVAILABLE(("no std::hash<Value>: a hasher that calls json::hashWithSalt(hashing::defaultSalt, v)"),
+                        std::size_t operator()(const V&) const);
     hash(const hash&) = delete;
     hash(hash&&) = delete;
     hash& operator=(const hash&) = delete;

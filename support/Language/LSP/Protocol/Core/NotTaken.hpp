@@ -89,16 +89,16 @@ concept Decoded = Served<OwnDecode, T>::value;
     "Null, Uri, Empty or Lit, or a std::vector, std::optional, std::map, std::pair or Or of those " \
     "or of Text, Int32, UInt, Float, Bool, Value"
 
-CORVANE_UNAVAILABLE("show(x) takes a corvane protocol type, " CORVANE_TAKEN_TYPES, core::NotTakenMark = core::NotTakenMark::mark())
-std::string show(...) CORVANE_UNAVAILABLE_END;
-CORVANE_UNAVAILABLE("pretty(x) takes a corvane protocol type; prettyList(xs) a std::vector of one", core::NotTakenMark = core::NotTakenMark::mark())
-std::string pretty(...) CORVANE_UNAVAILABLE_END;
-CORVANE_UNAVAILABLE("hash(x) takes a corvane protocol type, " CORVANE_TAKEN_TYPES, core::NotTakenMark = core::NotTakenMark::mark())
-std::uint64_t hash(...) CORVANE_UNAVAILABLE_END;
-CORVANE_UNAVAILABLE("hashWithSalt(salt, x) takes a corvane protocol type, " CORVANE_TAKEN_TYPES, core::NotTakenMark = core::NotTakenMark::mark())
-std::uint64_t hashWithSalt(...) CORVANE_UNAVAILABLE_END;
-CORVANE_UNAVAILABLE("toJSON(x) takes a corvane protocol type, " CORVANE_TAKEN_TYPES, core::NotTakenMark = core::NotTakenMark::mark())
-Value toJSON(...) CORVANE_UNAVAILABLE_END;
+CORVANE_UNAVAILABLE(("show(x) takes a corvane protocol type, " CORVANE_TAKEN_TYPES, core::NotTakenMark = core::NotTakenMark::mark()),
+                    std::string show(...));
+CORVANE_UNAVAILABLE(("pretty(x) takes a corvane protocol type; prettyList(xs) a std::vector of one", core::NotTakenMark = core::NotTakenMark::mark()),
+                    std::string pretty(...));
+CORVANE_UNAVAILABLE(("hash(x) takes a corvane protocol type, " CORVANE_TAKEN_TYPES, core::NotTakenMark = core::NotTakenMark::mark()),
+                    std::uint64_t hash(...));
+CORVANE_UNAVAILABLE(("hashWithSalt(salt, x) takes a corvane protocol type, " CORVANE_TAKEN_TYPES, core::NotTakenMark = core::NotTakenMark::mark()),
+                    std::uint64_t hashWithSalt(...));
+CORVANE_UNAVAILABLE(("toJSON(x) takes a corvane protocol type, " CORVANE_TAKEN_TYPES, core::NotTakenMark = core::NotTakenMark::mark()),
+                    Value toJSON(...));
 
 #undef CORVANE_TAKEN_TYPES
 

@@ -3,8 +3,8 @@
 // the compiler quotes that line, which -fno-diagnostics-show-caret, clang's
 // -fno-caret-diagnostics and many editors' problem lists leave out. Written as
 //
-//   CORVANE_UNAVAILABLE("hint", template parameters, if any)
-//   declaration [trailing requires-clause] CORVANE_UNAVAILABLE_END;
+//   CORVANE_UNAVAILABLE(("hint", template parameters, if any),
+//                       declaration [trailing requires-clause]);
 //
 // g++ 12 names a deleted function template's arguments in its error, so there the declaration
 // is a deleted template whose last parameter, hint, defaults to the hint's text. clang 14 names
@@ -14,16 +14,39 @@
 // that (a requires-expression would find the call), hence the two ways. Either way a call that
 // asks whether the misuse compiles gets a plain false, never an error.
 //
+// clang 14 does not carry the attribute over to a constructor a derived class inherits
+// (`using Value::Value;`): the inherited one is a plain declaration there, which would compile
+// and fail only at the link, or at the call in a shared library. So with clang a template gets
+// a body that fails a static_assert with the hint as its message, on a template parameter of
+// its own, refusal, so that it fails only where a call instantiates it: a use of the inherited
+// constructor fails there, and a use of the declaration itself fails at the attribute first,
+// then there (an unevaluated operand instantiates no body: a trait still sees no such call).
+// The hint is one macro argument, with the declaration beside it, so that both the attribute
+// and the body say it. A declaration that is no template with clang (a hint with no template
+// parameters) gets no body: none of them is a constructor, and nothing else drops the attribute.
+//
 // A requires-clause goes after the declarator: clang takes none between the attribute and the
 // declaration.
 #pragma once
 
 #include "Language/LSP/Protocol/Core/FixedText.hpp"
 
+namespace corvane::core {
+// False, but known to be so only where a template is instantiated: a static_assert on it fails
+// there, not where the template is declared.
+template <class>
+inline constexpr bool refused = false;
+}  // namespace corvane::core
+
+#define CORVANE_UNAVAILABLE(hintAndParameters, ...) \
+    CORVANE_UNAVAILABLE_HEAD_ hintAndParameters __VA_ARGS__ CORVANE_UNAVAILABLE_TAIL_ hintAndParameters
 #if defined(__clang__)
-#define CORVANE_UNAVAILABLE(text, ...) __VA_OPT__(template <__VA_ARGS__>) __attribute__((unavailable(text)))
-#define CORVANE_UNAVAILABLE_END
+#define CORVANE_UNAVAILABLE_HEAD_(text, ...) \
+    __VA_OPT__(template <__VA_ARGS__, class refusal = void>) __attribute__((unavailable(text)))
+// The static_assert(true) after the body takes the `;` that ends the use.
+#define CORVANE_UNAVAILABLE_TAIL_(text, ...) \
+    __VA_OPT__({ static_assert(::corvane::core::refused<refusal>, text); } static_assert(true))
 #else
-#define CORVANE_UNAVAILABLE(text, ...) template <__VA_ARGS__ __VA_OPT__(, )::corvane::FixedText hint = text>
-#define CORVANE_UNAVAILABLE_END = delete
+#define CORVANE_UNAVAILABLE_HEAD_(text, ...) template <__VA_ARGS__ __VA_OPT__(, )::corvane::FixedText hint = text>
+#define CORVANE_UNAVAILABLE_TAIL_(text, ...) = delete
 #endif

@@ -18,6 +18,16 @@
 #include "Language/LSP/Protocol/Core/Unavailable.hpp"
 #include "Language/LSP/Protocol/Json/Writer.hpp"
 
+namespace corvane::core {
+// A character type whose strings a Value does not take as text: every one but char and const
+// char (a char* and a const char* are strings), so char with volatile too.
+template <class T, class C = std::remove_cv_t<T>>
+inline constexpr bool otherText =
+    (std::is_same_v<C, char> || std::is_same_v<C, signed char> || std::is_same_v<C, unsigned char> ||
+     std::is_same_v<C, char8_t> || std::is_same_v<C, char16_t> || std::is_same_v<C, char32_t> ||
+     std::is_same_v<C, wchar_t>) && !std::is_same_v<std::remove_const_t<T>, char>;
+}  // namespace corvane::core
+
 namespace corvane::json {
 
 class Value;
@@ -155,14 +165,29 @@ public:
     // No other pointer is a value: C++ would turn it into `true` by its built-in conversion to
     // bool, so that a forgotten `*` (parseJSON<T>(params) of a `const Value* params`) compiles
     // and reads every message as a boolean. A pointer to char is a string, above: a const char*
-    // matches that constructor as exactly as this template, which it wins for not being one, and
-    // a char* needs a qualification conversion, which the template would beat, so the template
-    // leaves char out. The bool constructor stays a plain one, so that a class that converts to
-    // bool (a std::vector<bool>'s element, a std::atomic<bool>) still builds a boolean.
-    CORVANE_UNAVAILABLE("a pointer is not a Value: write *p for the value it points to", class T)
-    Value(T*) requires (!std::is_same_v<T, char>) CORVANE_UNAVAILABLE_END;
-    CORVANE_UNAVAILABLE("a pointer to a member is not a Value: write object.*p for the value of the member", class T, class C)
-    Value(T C::*) CORVANE_UNAVAILABLE_END;
+    // matches that constructor as exactly as these templates, which it wins for not being one,
+    // and a char* needs a qualification conversion, which a template would beat, so the
+    // templates leave char out. The bool constructor stays a plain one, so that a class that
+    // converts to bool (a std::vector<bool>'s element, a std::atomic<bool>) still builds a
+    // boolean.
+    //
+    // Each hint leads to the value meant. For a string of another character type, *p would be
+    // its first character, a number: the text must come as UTF-8. A pointer to signed or
+    // unsigned char goes with them: it is most often a text of bytes (a C library's, an sqlite3
+    // column's, a libxml2 xmlChar*), whose *p is a number too; for the rarer pointer to one
+    // std::uint8_t the hint builds nothing wrong, as a text is plainly not what is meant. A
+    // volatile char's string goes with them as well. For a function, and a member function, *p
+    // or object.*p is the function again: what gives a value is a call.
+    CORVANE_UNAVAILABLE(("a pointer is not a Value: write *p for the value it points to", class T),
+                        Value(T*) requires (!std::is_same_v<T, char> && !core::otherText<T> && !std::is_function_v<T>));
+    CORVANE_UNAVAILABLE(("a string of another character type is not a Value: give the text as UTF-8, in a std::string or a const char*", class T),
+                        Value(T*) requires core::otherText<T>);
+    CORVANE_UNAVAILABLE(("a function is not a Value: call it, f(...), for the value it gives", class T),
+                        Value(T*) requires std::is_function_v<T>);
+    CORVANE_UNAVAILABLE(("a pointer to a member is not a Value: write object.*p for the value of the member", class T, class C),
+                        Value(T C::*) requires (!std::is_function_v<T>));
+    CORVANE_UNAVAILABLE(("a member function is not a Value: call it, (object.*p)(...), for the value it gives", class T, class C),
+                        Value(T C::*) requires std::is_function_v<T>);
 
     // Copying and destroying work through nested arrays and objects with a bounded amount of
     // stack, however deep a value built in code nests; moves only pass the node on.

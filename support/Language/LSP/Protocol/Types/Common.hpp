@@ -114,9 +114,8 @@ public:
     // union or another type that the argument converts to still takes the other one. In a copy,
     // Or<A, A> u = a, clang's error notes that this explicit constructor is no candidate, and
     // quotes its line: the hint is on that line too.
-    CORVANE_UNAVAILABLE("this type occurs more than once among the alternatives: say the side, InL(x) or InR(x)", class X) explicit Or(X&&)
-        requires(count<std::remove_cvref_t<X>> > 1)
-    CORVANE_UNAVAILABLE_END;
+    CORVANE_UNAVAILABLE(("this type occurs more than once among the alternatives: say the side, InL(x) or InR(x)", class X), explicit Or(X&&)
+                        requires(count<std::remove_cvref_t<X>> > 1));
 
     bool isLeft() const { return v_.index() == 0; }
     bool isRight() const { return v_.index() == 1; }

@@ -45,12 +45,12 @@ const std::set<E, EnumLess<E>>& knownValues() {
 // The set of known values is a standard container, not a protocol value: show and encode do
 // not take it, and say so with what to write instead (without these, g++ lists every type's
 // show, some 3000 lines, and encode fails deep inside the codec).
-CORVANE_UNAVAILABLE("knownValues<E>() is a std::set, not a protocol value: show each member, show(e), or a std::vector "
-                    "of them, show(std::vector<E>(s.begin(), s.end()))", LspEnum E)
-std::string show(const std::set<E, EnumLess<E>>&) CORVANE_UNAVAILABLE_END;
-CORVANE_UNAVAILABLE("knownValues<E>() is a std::set, not a protocol value: encode a std::vector of its members, "
-                    "encode(std::vector<E>(s.begin(), s.end()))", LspEnum E)
-std::string encode(const std::set<E, EnumLess<E>>&) CORVANE_UNAVAILABLE_END;
+CORVANE_UNAVAILABLE(("knownValues<E>() is a std::set, not a protocol value: show each member, show(e), or a std::vector "
+                     "of them, show(std::vector<E>(s.begin(), s.end()))", LspEnum E),
+                    std::string show(const std::set<E, EnumLess<E>>&));
+CORVANE_UNAVAILABLE(("knownValues<E>() is a std::set, not a protocol value: encode a std::vector of its members, "
+                     "encode(std::vector<E>(s.begin(), s.end()))", LspEnum E),
+                    std::string encode(const std::set<E, EnumLess<E>>&));
 
 template <LspEnum E>
 EnumBaseType<E> toEnumBaseType(const E& e) { return core::toBase(e); }
