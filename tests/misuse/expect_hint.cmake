@@ -5,17 +5,32 @@
 # standard library reports other faults first: anywhere in the errors) or QUOTED (the one with
 # the quoted lines, where only a source line the first error's notes quote can say it), and
 # NAMES, if given, likewise: the type the call gave.
-#   cmake -DCOMMAND=<compiler and its arguments, joined by "|"> -DNO_QUOTED_LINES=<flag> -DHINT=<text>
-#         -DMAX_LINES=<n> [-DANYWHERE=ON] [-DQUOTED=ON] [-DNAMES=<text>] -P expect_hint.cmake
+# PRECOMPILED, if given, holds the options that take misuse.cpp's includes precompiled; with the
+# environment's CORVANE_MISUSE_PLAIN=1, each compile runs without them too and must say the same.
+#   cmake -DCOMMAND=<compiler and its arguments, joined by "|"> [-DPRECOMPILED=<options, joined so>]
+#         -DNO_QUOTED_LINES=<flag> -DHINT=<text> -DMAX_LINES=<n> [-DANYWHERE=ON] [-DQUOTED=ON]
+#         [-DNAMES=<text>] -P expect_hint.cmake
 cmake_policy(SET CMP0054 NEW)  # "HINT" below is a text, not the variable
 string(REPLACE "|" ";" command "${COMMAND}")
+string(REPLACE "|" ";" precompiled "${PRECOMPILED}")
 string(REPLACE "{semicolon}" ";" HINT "${HINT}")
 
 # The output of the compile, which must fail, in at most MAX_LINES lines.
 function(compile_failing out)
-    execute_process(COMMAND ${command} ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE errors ERROR_VARIABLE errors)
+    execute_process(COMMAND ${command} ${precompiled} ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE errors ERROR_VARIABLE errors)
     if(result EQUAL 0)
-        message(FATAL_ERROR "compiled, where it should fail: ${command} ${ARGN}")
+        message(FATAL_ERROR "compiled, where it should fail: ${command} ${precompiled} ${ARGN}")
+    endif()
+    if(precompiled AND "$ENV{CORVANE_MISUSE_PLAIN}" STREQUAL "1")
+        execute_process(COMMAND ${command} ${ARGN} OUTPUT_VARIABLE plain ERROR_VARIABLE plain)
+        # The one difference taken: clang, reading a precompiled header, names the place of a
+        # macro the command line defines (MISUSE_CALL's call, in a note "expanded from here")
+        # <built-in> instead of <command line>. A user's call is no macro, so has no such note.
+        string(REPLACE "\n<command line>:1:" "\n<built-in>:1:" plain "${plain}")
+        if(NOT plain STREQUAL errors)
+            message(FATAL_ERROR "the compile with the precompiled includes says:\n${errors}\n"
+                                "and without them (${command} ${ARGN}):\n${plain}")
+        endif()
     endif()
     string(REGEX MATCHALL "\n" newlines "${errors}")
     list(LENGTH newlines lines)
