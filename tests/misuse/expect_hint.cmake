@@ -5,22 +5,40 @@
 # standard library reports other faults first: anywhere in the errors) or QUOTED (the one with
 # the quoted lines, where only a source line the first error's notes quote can say it), and
 # NAMES, if given, likewise: the type the call gave.
-#   cmake -DCOMMAND=<compiler and its arguments, joined by "|"> -DNO_QUOTED_LINES=<flag> -DHINT=<text>
-#         -DMAX_LINES=<n> [-DANYWHERE=ON] [-DQUOTED=ON] [-DNAMES=<text>] -P expect_hint.cmake
+# SELECT holds the options that select the misuse (its macro, or a file that defines it), which
+# come after PRECOMPILED's, if given: the options that take misuse.cpp's includes precompiled;
+# with the environment's CORVANE_MISUSE_PLAIN=1, each compile runs without them too and must say
+# the same.
+#   cmake -DCOMMAND=<compiler and its arguments, joined by "|"> [-DPRECOMPILED=<options, joined so>]
+#         -DSELECT=<options, joined so> -DNO_QUOTED_LINES=<flag> -DHINT=<text> -DMAX_LINES=<n>
+#         [-DANYWHERE=ON] [-DQUOTED=ON] [-DNAMES=<text>] -P expect_hint.cmake
 cmake_policy(SET CMP0054 NEW)  # "HINT" below is a text, not the variable
 string(REPLACE "|" ";" command "${COMMAND}")
+string(REPLACE "|" ";" precompiled "${PRECOMPILED}")
+string(REPLACE "|" ";" select "${SELECT}")
 string(REPLACE "{semicolon}" ";" HINT "${HINT}")
 
 # The output of the compile, which must fail, in at most MAX_LINES lines.
 function(compile_failing out)
-    execute_process(COMMAND ${command} ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE errors ERROR_VARIABLE errors)
+    execute_process(COMMAND ${command} ${precompiled} ${select} ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE errors ERROR_VARIABLE errors)
     if(result EQUAL 0)
-        message(FATAL_ERROR "compiled, where it should fail: ${command} ${ARGN}")
+        message(FATAL_ERROR "compiled, where it should fail: ${command} ${precompiled} ${select} ${ARGN}")
+    endif()
+    if(precompiled AND "$ENV{CORVANE_MISUSE_PLAIN}" STREQUAL "1")
+        execute_process(COMMAND ${command} ${select} ${ARGN} OUTPUT_VARIABLE plain ERROR_VARIABLE plain)
+        # The one difference taken: g++ says a file the command line includes (the misused
+        # call's) is included from "<command-line>", and after a precompiled header from a line
+        # of it, "<command-line>:31".
+        string(REGEX REPLACE "included from <command-line>:[0-9]+:" "included from <command-line>:" errorsWithoutLine "${errors}")
+        if(NOT plain STREQUAL errorsWithoutLine)
+            message(FATAL_ERROR "the compile with the precompiled includes says:\n${errors}\n"
+                                "and without them (${command} ${select} ${ARGN}):\n${plain}")
+        endif()
     endif()
     string(REGEX MATCHALL "\n" newlines "${errors}")
     list(LENGTH newlines lines)
     if(lines GREATER MAX_LINES)
-        message(FATAL_ERROR "${lines} lines of errors, more than ${MAX_LINES} (${command} ${ARGN}):\n${errors}")
+        message(FATAL_ERROR "${lines} lines of errors, more than ${MAX_LINES} (${command} ${precompiled} ${select} ${ARGN}):\n${errors}")
     endif()
     set(${out} "${errors}" PARENT_SCOPE)
 endfunction()
