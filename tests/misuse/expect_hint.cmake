@@ -24,6 +24,12 @@ function(compile_failing out)
     if(result EQUAL 0)
         message(FATAL_ERROR "compiled, where it should fail: ${command} ${precompiled} ${select} ${ARGN}")
     endif()
+    # clang starts the include chain of an error in a header with the precompiled header itself,
+    # "included from misuse.cpp:1" (its #line), a line no plain compile has: left out, so that
+    # the errors are counted and read as a plain compile's.
+    if(precompiled)
+        string(REGEX REPLACE "In file included from [^\n]*/misuse\\.cpp:1:\n" "" errors "${errors}")
+    endif()
     if(precompiled AND "$ENV{CORVANE_MISUSE_PLAIN}" STREQUAL "1")
         execute_process(COMMAND ${command} ${select} ${ARGN} OUTPUT_VARIABLE plain ERROR_VARIABLE plain)
         # The one difference taken: g++ says a file the command line includes (the misused
