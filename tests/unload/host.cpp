@@ -13,8 +13,15 @@
 //   fork   the same thread held, the process forks; in the child a new thread parses, the child
 //          unloads the library and lets the thread end, and ends as a child that forked at any
 //          other moment would (the parent checks its exit status)
-// In every mode the key the program makes after the unload must take the number the library's
-// key had (the lowest free one, where the library's went).
+// In each of these the key the program makes after the unload must take the number the
+// library's key had (the lowest free one, where the library's went). Two more modes unload the
+// library as the program exits, after its own objects went, with the third thread held as in
+// `held`:
+//   atexit      from an atexit handler the program registered before it loaded the library
+//   destructor  from the destructor of an object at namespace scope
+// There the key stays for the held thread, and so must the code its destructor runs: the
+// worker, let go after the unload, must end cleanly, and a key made then must not take the
+// library's key's number.
 #include <dlfcn.h>
 #include <malloc.h>
 #include <pthread.h>
@@ -25,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <condition_variable>
@@ -118,17 +126,52 @@ int unloadInTheChild(void* lib, Parse parse, const char* path) {
     return fine ? 0 : 1;
 }
 
+// What an unload as the program exits needs, set before main calls exit.
+struct UnloadAtExit {
+    void* lib = nullptr;
+    const char* path = nullptr;
+    ParsingThread* worker = nullptr;
+} atExit;
+
+// The library is unloaded as the program exits, after the library's own objects are gone (they
+// were made after this was registered, so they go before it runs); then the worker is let go.
+void unloadAtExit() {
+    if (atExit.lib == nullptr) return;
+    dlclose(atExit.lib);
+    const bool mapped = dlopen(atExit.path, RTLD_NOW | RTLD_NOLOAD) != nullptr;
+    pthread_key_t next;
+    const bool tookTheNumber = pthread_key_create(&next, nullptr) == 0 && librarysKeyKnown && next == librarysKey;
+    std::printf("still mapped after dlclose: %s\n", mapped ? "yes" : "no");
+    std::printf("the next key took the library's number: %s\n", tookTheNumber ? "yes" : "no");
+    std::fflush(stdout);
+    atExit.worker->end();
+    std::printf("worker ended\n");
+    std::fflush(stdout);
+    if (tookTheNumber) std::_Exit(1);
+}
+
+// Made before main, so destroyed after every object the library makes.
+struct UnloadAtExitObject {
+    bool armed = false;
+    ~UnloadAtExitObject() {
+        if (armed) unloadAtExit();
+    }
+} unloadAtExitObject;
+
 int main(int argc, char** argv) {
     const char* path = argv[1];
     const std::string_view mode = argc > 3 ? argv[3] : "plain";
-    const bool holding = mode == "held" || mode == "fork";
+    const bool atTheExit = mode == "atexit" || mode == "destructor";
+    const bool holding = mode == "held" || mode == "fork" || atTheExit;
+    if (mode == "atexit") std::atexit(unloadAtExit);
+    if (mode == "destructor") unloadAtExitObject.armed = true;
     void* lib = dlopen(path, RTLD_NOW);
     if (!lib) { std::printf("dlopen: %s\n", dlerror()); return 1; }
     auto parse = reinterpret_cast<Parse>(dlsym(lib, argv[2]));
     if (!parse) { std::printf("dlsym: %s\n", dlerror()); return 1; }
     std::printf("loaded (%.*s)\n", static_cast<int>(mode.size()), mode.data());  // stdout's buffer is allocated before the heap is first measured
     const long long beforeWorker = heapInUse();
-    ParsingThread worker(parse, "worker");
+    auto worker = std::make_unique<ParsingThread>(parse, "worker");
     if (holding) {
         std::thread([parse] {
             holdAtNextKeyRead = true;
@@ -141,6 +184,12 @@ int main(int argc, char** argv) {
         }
         std::printf("a thread held reading the library's key: %s\n", heldReading == librarysKey ? "yes" : "no");
         if (heldReading != librarysKey) std::_Exit(1);
+    }
+    if (atTheExit) {
+        // The worker lives on; the library goes as the program exits, and the worker after it.
+        atExit = {lib, path, worker.release()};
+        std::fflush(stdout);
+        std::exit(0);
     }
     if (mode == "fork") {
         std::fflush(stdout);
@@ -161,7 +210,7 @@ int main(int argc, char** argv) {
     dlclose(lib);
     const long long unloaded = heapInUse();
     const bool gone = libraryGone(path);
-    worker.end();
+    worker->end();
     const long long ended = heapInUse();
     std::printf("worker ended\n");
     // What the unloading thread's parse took (its documents, about 270 KB) stays only where they
