@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <bitset>
+#include <iterator>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -38,7 +39,7 @@ struct MyValue : Value {
 };
 
 // No pointer, to a value, to nothing in particular, to a function or to a member, builds a
-// Value or converts to one; nor does an array that is not of char, or a text of wider characters.
+// Value or converts to one; nor does an array that is not a string, or a text of wider characters.
 static_assert(!std::is_constructible_v<Value, const Value*> && !std::is_convertible_v<const Value*, Value>);
 static_assert(!std::is_constructible_v<Value, Value*> && !std::is_constructible_v<Value, const int*>);
 static_assert(!std::is_constructible_v<Value, void*> && !std::is_constructible_v<Value, const void*>);
@@ -49,6 +50,8 @@ static_assert(!std::is_constructible_v<Value, const unsigned char*> && !std::is_
               !std::is_constructible_v<Value, const wchar_t*>);
 static_assert(!std::is_constructible_v<Value, const char16_t*> && !std::is_constructible_v<Value, const char32_t*> &&
               !std::is_constructible_v<Value, const signed char*> && !std::is_constructible_v<Value, const volatile char*>);
+static_assert(!std::is_constructible_v<Value, const Value (&)[2]> && !std::is_constructible_v<Value, int (&)[2][3]> &&
+              !std::is_constructible_v<Value, const char (&)[2][3]> && !std::is_constructible_v<Value, const char16_t (&)[3]>);
 // The class that inherits them refuses the same with g++. clang 14 does not carry a refusal over
 // to an inherited constructor for a trait to see (its use fails to compile, with the hint).
 #if !defined(__clang__)
@@ -84,6 +87,11 @@ TEST(JsonValueConstruction, EachArgumentBuildsWhatItAlwaysBuilt) {
     const Value copiedText = "lit";
     const Value copiedSwitch = {off};
     const Value copiedChar = {'y'};
+    const char constLetters[] = "xy";
+    // What the array's refusal says to write instead builds the array of its elements.
+    const int numbers[] = {1, 2};
+    const Value items[] = {1, "a"};
+    const char words[][3] = {"ab", "cd"};
     const Case cases[] = {
         {"true", Value(true), "true"},
         {"a bool variable", Value(no), "false"},
@@ -91,6 +99,7 @@ TEST(JsonValueConstruction, EachArgumentBuildsWhatItAlwaysBuilt) {
         {"a bool bit-field, false", Value(flags.second), "false"},
         {"a comparison", Value(1 < 2), "true"},
         {"a char array", Value(letters), R"("ab")"},
+        {"a const char array", Value(constLetters), R"("xy")"},
         {"a char*", Value(mutableText), R"("ab")"},
         {"a const char*", Value(text), R"("cd")"},
         {"a std::string", Value(std::string("s")), R"("s")"},
@@ -106,6 +115,9 @@ TEST(JsonValueConstruction, EachArgumentBuildsWhatItAlwaysBuilt) {
         {"an unscoped enumerator", Value(seven), "7"},
         {"an array", json::Array{true, "a", nullptr, 1}, R"([true,"a",null,1])"},
         {"an object", corvane::JsonObject{{"a", true}}, R"({"a":true})"},
+        {"an int array's elements", json::Array(std::begin(numbers), std::end(numbers)), "[1,2]"},
+        {"a Value array's elements", json::Array(std::begin(items), std::end(items)), R"([1,"a"])"},
+        {"an array of char arrays' elements", json::Array(std::begin(words), std::end(words)), R"(["ab","cd"])"},
         {"true by copy-initialisation", copiedTrue, "true"},
         {"a literal by copy-initialisation", copiedText, R"("lit")"},
         {"a const std::vector<bool>'s element", Value(bits[0]), "true"},

@@ -99,13 +99,15 @@ void misuse(const corvane::Value& v) {
 #elif defined(MISUSE_POINTER)
     // A pointer where a Value is taken, as MISUSE_POINTER spells it: a forgotten `*`, a function
     // or a member named without its call or its object, an untyped pointer, a string of another
-    // character type than char.
+    // character type than char, an array that is no string.
     const corvane::Value* params = &v;
     const void* untyped = &v;
     const char8_t* utf8 = u8"a";
     const wchar_t* wide = L"a";
     const unsigned char* bytes = nullptr;
     const signed char* signedBytes = nullptr;
+    int numbers[2] = {1, 2};
+    const corvane::Value items[2] = {1, "a"};
     const std::uint64_t salt = corvane::hashing::defaultSalt;
     const std::string key = "a";
     corvane::JsonObject object;
@@ -113,7 +115,7 @@ void misuse(const corvane::Value& v) {
     std::vector<MyValue> myValues;
     std::optional<corvane::Value> optional;
     corvane::Diagnostic diagnostic;
-    (void)params, (void)untyped, (void)utf8, (void)wide, (void)bytes, (void)signedBytes, (void)salt, (void)key,
+    (void)params, (void)untyped, (void)utf8, (void)wide, (void)bytes, (void)signedBytes, (void)numbers, (void)items, (void)salt, (void)key,
         (void)object, (void)values, (void)myValues, (void)optional, (void)diagnostic;
     MISUSE_POINTER;
 #endif

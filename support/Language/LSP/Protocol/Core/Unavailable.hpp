@@ -16,14 +16,15 @@
 //
 // clang 14 does not carry the attribute over to a constructor a derived class inherits
 // (`using Value::Value;`): the inherited one is a plain declaration there, which would compile
-// and fail only at the link, or at the call in a shared library. So with clang a template gets
-// a body that fails a static_assert with the hint as its message, on a template parameter of
-// its own, refusal, so that it fails only where a call instantiates it: a use of the inherited
-// constructor fails there, and a use of the declaration itself fails at the attribute first,
-// then there (an unevaluated operand instantiates no body: a trait still sees no such call).
-// The hint is one macro argument, with the declaration beside it, so that both the attribute
-// and the body say it. A declaration that is no template with clang (a hint with no template
-// parameters) gets no body: none of them is a constructor, and nothing else drops the attribute.
+// and fail only at the link, or at the call in a shared library. So with clang a refused
+// constructor is declared with this attribute and a body that fails a static_assert with the hint
+// as its message, on a template parameter of its own, refusal, so that it fails only where a call
+// instantiates it: a use of the inherited constructor fails there, and a use of the declaration
+// itself fails at the attribute first, then there (an unevaluated operand instantiates no body: a
+// trait still sees no such call). Those constructors are written out beside their class
+// (Json/Value.hpp, Types/Common.hpp), not through a macro, whose notes would lengthen their
+// errors; every other refused declaration is this macro's, with no body, as nothing else drops
+// the attribute.
 //
 // A requires-clause goes after the declarator: clang takes none between the attribute and the
 // declaration.
@@ -39,14 +40,11 @@ inline constexpr bool refused = false;
 }  // namespace corvane::core
 
 #define CORVANE_UNAVAILABLE(hintAndParameters, ...) \
-    CORVANE_UNAVAILABLE_HEAD_ hintAndParameters __VA_ARGS__ CORVANE_UNAVAILABLE_TAIL_ hintAndParameters
+    CORVANE_UNAVAILABLE_HEAD_ hintAndParameters __VA_ARGS__ CORVANE_UNAVAILABLE_TAIL_
 #if defined(__clang__)
-#define CORVANE_UNAVAILABLE_HEAD_(text, ...) \
-    __VA_OPT__(template <__VA_ARGS__, class refusal = void>) __attribute__((unavailable(text)))
-// The static_assert(true) after the body takes the `;` that ends the use.
-#define CORVANE_UNAVAILABLE_TAIL_(text, ...) \
-    __VA_OPT__({ static_assert(::corvane::core::refused<refusal>, text); } static_assert(true))
+#define CORVANE_UNAVAILABLE_HEAD_(text, ...) __VA_OPT__(template <__VA_ARGS__>) __attribute__((unavailable(text)))
+#define CORVANE_UNAVAILABLE_TAIL_
 #else
 #define CORVANE_UNAVAILABLE_HEAD_(text, ...) template <__VA_ARGS__ __VA_OPT__(, )::corvane::FixedText hint = text>
-#define CORVANE_UNAVAILABLE_TAIL_(text, ...) = delete
+#define CORVANE_UNAVAILABLE_TAIL_ = delete
 #endif

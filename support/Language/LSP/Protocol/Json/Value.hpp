@@ -7,6 +7,7 @@
 #pragma once
 
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,6 +27,12 @@ inline constexpr bool otherText =
     (std::is_same_v<C, char> || std::is_same_v<C, signed char> || std::is_same_v<C, unsigned char> ||
      std::is_same_v<C, char8_t> || std::is_same_v<C, char16_t> || std::is_same_v<C, char32_t> ||
      std::is_same_v<C, wchar_t>) && !std::is_same_v<std::remove_const_t<T>, char>;
+// A character type of any kind: an array of one is a string, of char or of another type.
+template <class T>
+inline constexpr bool character = otherText<T> || std::is_same_v<std::remove_const_t<T>, char>;
+// What a pointer that is no string and no function points to.
+template <class T>
+inline constexpr bool plainPointee = !character<T> && !std::is_function_v<T>;
 }  // namespace corvane::core
 
 namespace corvane::json {
@@ -178,16 +185,51 @@ public:
     // std::uint8_t the hint builds nothing wrong, as a text is plainly not what is meant. A
     // volatile char's string goes with them as well. For a function, and a member function, *p
     // or object.*p is the function again: what gives a value is a call.
-    CORVANE_UNAVAILABLE(("a pointer is not a Value: write *p for the value it points to", class T),
-                        Value(T*) requires (!std::is_same_v<T, char> && !core::otherText<T> && !std::is_function_v<T>));
-    CORVANE_UNAVAILABLE(("a string of another character type is not a Value: give the text as UTF-8, in a std::string or a const char*", class T),
-                        Value(T*) requires core::otherText<T>);
-    CORVANE_UNAVAILABLE(("a function is not a Value: call it, f(...), for the value it gives", class T),
-                        Value(T*) requires std::is_function_v<T>);
-    CORVANE_UNAVAILABLE(("a pointer to a member is not a Value: write object.*p for the value of the member", class T, class C),
-                        Value(T C::*) requires (!std::is_function_v<T>));
-    CORVANE_UNAVAILABLE(("a member function is not a Value: call it, (object.*p)(...), for the value it gives", class T, class C),
-                        Value(T C::*) requires std::is_function_v<T>);
+    //
+    // An array (of anything but characters, whose arrays are strings above and below) goes by
+    // reference to a refusal of its own, whose hint builds the json::Array of its elements: as a
+    // pointer its hint would lead to the first element alone. So the plain pointer's refusal
+    // takes a reference too, which an array does not decay to; a pointer binds to it exactly.
+#define CORVANE_NOT_A_POINTER_ "a pointer is not a Value: write *p for the value it points to"
+#define CORVANE_NOT_AN_ARRAY_ "an array is not a Value: build a json::Array of its elements, json::Array(std::begin(a), std::end(a))"
+#define CORVANE_NOT_TEXT_ "a string of another character type is not a Value: give the text as UTF-8, in a std::string or a const char*"
+#define CORVANE_NOT_A_FUNCTION_ "a function is not a Value: call it, f(...), for the value it gives"
+#define CORVANE_NOT_A_MEMBER_ "a pointer to a member is not a Value: write object.*p for the value of the member"
+#define CORVANE_NOT_A_MEMBER_FUNCTION_ "a member function is not a Value: call it, (object.*p)(...), for the value it gives"
+#if defined(__clang__)
+    // With a body for a class that inherits them (see Core/Unavailable.hpp).
+    template <class T, class refusal = void>
+    __attribute__((unavailable(CORVANE_NOT_A_POINTER_))) Value(T* const&) requires core::plainPointee<T>
+    { static_assert(core::refused<refusal>, CORVANE_NOT_A_POINTER_); }
+    template <class T, std::size_t N, class refusal = void>
+    __attribute__((unavailable(CORVANE_NOT_AN_ARRAY_))) Value(T (&)[N]) requires (!core::character<T>)
+    { static_assert(core::refused<refusal>, CORVANE_NOT_AN_ARRAY_); }
+    template <class T, class refusal = void>
+    __attribute__((unavailable(CORVANE_NOT_TEXT_))) Value(T*) requires core::otherText<T>
+    { static_assert(core::refused<refusal>, CORVANE_NOT_TEXT_); }
+    template <class T, class refusal = void>
+    __attribute__((unavailable(CORVANE_NOT_A_FUNCTION_))) Value(T*) requires std::is_function_v<T>
+    { static_assert(core::refused<refusal>, CORVANE_NOT_A_FUNCTION_); }
+    template <class T, class C, class refusal = void>
+    __attribute__((unavailable(CORVANE_NOT_A_MEMBER_))) Value(T C::*) requires (!std::is_function_v<T>)
+    { static_assert(core::refused<refusal>, CORVANE_NOT_A_MEMBER_); }
+    template <class T, class C, class refusal = void>
+    __attribute__((unavailable(CORVANE_NOT_A_MEMBER_FUNCTION_))) Value(T C::*) requires std::is_function_v<T>
+    { static_assert(core::refused<refusal>, CORVANE_NOT_A_MEMBER_FUNCTION_); }
+#else
+    CORVANE_UNAVAILABLE((CORVANE_NOT_A_POINTER_, class T), Value(T* const&) requires core::plainPointee<T>);
+    CORVANE_UNAVAILABLE((CORVANE_NOT_AN_ARRAY_, class T, std::size_t N), Value(T (&)[N]) requires (!core::character<T>));
+    CORVANE_UNAVAILABLE((CORVANE_NOT_TEXT_, class T), Value(T*) requires core::otherText<T>);
+    CORVANE_UNAVAILABLE((CORVANE_NOT_A_FUNCTION_, class T), Value(T*) requires std::is_function_v<T>);
+    CORVANE_UNAVAILABLE((CORVANE_NOT_A_MEMBER_, class T, class C), Value(T C::*) requires (!std::is_function_v<T>));
+    CORVANE_UNAVAILABLE((CORVANE_NOT_A_MEMBER_FUNCTION_, class T, class C), Value(T C::*) requires std::is_function_v<T>);
+#endif
+#undef CORVANE_NOT_A_POINTER_
+#undef CORVANE_NOT_AN_ARRAY_
+#undef CORVANE_NOT_TEXT_
+#undef CORVANE_NOT_A_FUNCTION_
+#undef CORVANE_NOT_A_MEMBER_
+#undef CORVANE_NOT_A_MEMBER_FUNCTION_
 
     // Copying and destroying work through nested arrays and objects with a bounded amount of
     // stack, however deep a value built in code nests; moves only pass the node on.

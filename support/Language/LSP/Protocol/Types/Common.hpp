@@ -114,8 +114,17 @@ public:
     // union or another type that the argument converts to still takes the other one. In a copy,
     // Or<A, A> u = a, clang's error notes that this explicit constructor is no candidate, and
     // quotes its line: the hint is on that line too.
+#if defined(__clang__)
+    // With a body for a class that inherits it (see Core/Unavailable.hpp); the hint is written
+    // out on the declarator's line, which clang quotes.
+    template <class X, class refusal = void>
+    __attribute__((unavailable("this type occurs more than once among the alternatives: say the side, InL(x) or InR(x)"))) explicit Or(X&&)
+        requires(count<std::remove_cvref_t<X>> > 1)
+    { static_assert(core::refused<refusal>, "this type occurs more than once among the alternatives: say the side, InL(x) or InR(x)"); }
+#else
     CORVANE_UNAVAILABLE(("this type occurs more than once among the alternatives: say the side, InL(x) or InR(x)", class X), explicit Or(X&&)
                         requires(count<std::remove_cvref_t<X>> > 1));
+#endif
 
     bool isLeft() const { return v_.index() == 0; }
     bool isRight() const { return v_.index() == 1; }
