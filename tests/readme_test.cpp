@@ -2,12 +2,15 @@
 // expected values are the protocol's wire values and JSON texts written out by hand.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <unordered_set>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "Language/LSP/Protocol/Types.hpp"
 
@@ -210,6 +213,57 @@ TEST(ReadmeExamples, ParamsOfAMessage) {
     auto failed = corvane::parseJSON<corvane::RenameParams>(*std::get<corvane::Value>(unnamed).asObject().find("params"));
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.failure().describe(), R"(Error in $: key "newName" not found)");
+}
+
+// A response built around a typed result, and the initialize handshake, whose types the library
+// does not carry, read and answered as JSON values.
+TEST(ReadmeExamples, AResponseAndTheTypesTheLibraryDoesNotCarry) {
+    auto message = corvane::json::parse(R"({"jsonrpc":"2.0","id":1,"method":"textDocument/formatting",)"
+                                        R"("params":{"options":{"insertSpaces":true,"tabSize":4},"textDocument":{"uri":"file:///a.c"}}})");
+    const corvane::Value* whole = std::get_if<corvane::Value>(&message);
+    ASSERT_NE(whole, nullptr);
+    std::vector<corvane::TextEdit> edits{{._range = {{0, 0}, {0, 3}}, ._newText = "int"}};
+    const corvane::Value* id = whole->asObject().find("id");
+    corvane::Value response = corvane::JsonObject{{"jsonrpc", "2.0"}, {"id", *id}, {"result", corvane::toJSON(edits)}};
+    std::string reply = corvane::json::write(response);
+    EXPECT_EQ(reply, R"({"id":1,"jsonrpc":"2.0","result":[{"newText":"int","range":{"end":{"character":3,"line":0},)"
+                     R"("start":{"character":0,"line":0}}}]})");
+    // A protocol value does not convert to a Value by itself.
+    static_assert(!std::is_convertible_v<const std::vector<corvane::TextEdit>&, corvane::Value>);
+
+    auto initialize = corvane::json::parse(R"({"processId":7,"rootUri":null,"capabilities":{"workspace":{"applyEdit":true}}})");
+    const corvane::Value* params = std::get_if<corvane::Value>(&initialize);
+    ASSERT_NE(params, nullptr);
+    const corvane::Value* capabilities = params->asObject().find("capabilities");
+    const corvane::Value* workspace = capabilities && capabilities->isObject() ? capabilities->asObject().find("workspace") : nullptr;
+    ASSERT_NE(workspace, nullptr);
+    corvane::Result<corvane::WorkspaceClientCapabilities> client =
+        corvane::parseJSON<corvane::WorkspaceClientCapabilities>(*workspace);
+    ASSERT_TRUE(client.ok());
+    EXPECT_EQ(client->_applyEdit, std::optional<bool>(true));
+    corvane::JsonObject serverCapabilities{{"textDocumentSync", 2}, {"renameProvider", true}};
+    corvane::JsonObject result{{"capabilities", serverCapabilities}, {"serverInfo", corvane::JsonObject{{"name", "example"}}}};
+    EXPECT_EQ(corvane::json::write(result), R"({"capabilities":{"renameProvider":true,"textDocumentSync":2},"serverInfo":{"name":"example"}})");
+}
+
+// What compiles of what is no Value, and what it builds.
+TEST(ReadmeExamples, WhatConvertsToAValue) {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wconversion-null"
+#pragma GCC diagnostic ignored "-Waddress"
+#endif
+    corvane::Value text = "x";
+    corvane::Value none = nullptr;
+    corvane::Value zero = NULL;
+    corvane::Value comma = ',';
+    corvane::Value on(std::atomic<bool>{true});
+    auto f = [] { return 1; };
+    corvane::Value called(f);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+    EXPECT_EQ(corvane::json::write(corvane::json::Array{text, none, zero, comma, on, called}), R"(["x",null,0,44,true,true])");
 }
 
 TEST(ReadmeExamples, FailurePathQuotesMemberNamesThatAreNotIdentifiers) {
