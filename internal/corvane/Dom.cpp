@@ -22,6 +22,7 @@
 #include "corvane/DocumentDepth.hpp"
 #include "corvane/FromChars.hpp"
 #include "corvane/KeepLastKey.hpp"
+#include "corvane/KeepMapped.hpp"
 #include "corvane/TextFault.hpp"
 #include "corvane/VectorScans.hpp"
 
@@ -29,7 +30,6 @@
 #include <emmintrin.h>
 #endif
 
-#include <dlfcn.h>
 #include <pthread.h>
 
 #if __has_include(<sys/mman.h>)
@@ -780,32 +780,17 @@ private:
 bool unloading = false;
 [[gnu::destructor]] void noteUnloading() { unloading = true; }
 
-// Keeps the shared object that holds this code mapped for as long as the process lives, where
-// the key stays as the program exits: a host that unloads it after that (from an atexit handler
-// it registered before it loaded the library, or a namespace-scope object's destructor) would
-// otherwise unmap the key's destructor, which every thread that made a document and ends later
-// calls. RTLD_NOLOAD finds the object already loaded and RTLD_NODELETE marks it never to be
-// unmapped; in a program linked with the static library no shared object is found, and
-// nothing changes. (An object cannot keep itself from within its own dlclose, which unmaps it
-// all the same: the unload's own path deletes the key instead.)
-void keepLibraryMapped() {
-    Dl_info self;
-    if (dladdr(reinterpret_cast<void*>(&deleteThreadDocuments), &self) != 0 && self.dli_fname != nullptr && *self.dli_fname != '\0')
-        (void)dlopen(self.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-}
-
 ThreadEndKey::~ThreadEndKey() {
     closeAndWait();
     // A thread counted in here is one held inside its use past the deadline, between the two
     // calls. As the program exits the key stays for it, a number left unused, where deleting it
-    // could give the thread's setting to a key the program makes next; and so does the code its
-    // destructor runs. As the library is unloaded the key goes all the same: the held thread goes
-    // on in code that is gone either way, and a key left behind would call its destructor, gone
-    // too, as each other thread that made a document ends (in a child forked inside a use, the
-    // count it copied never falls).
+    // could give the thread's setting to a key the program makes next. As the library is
+    // unloaded the key goes all the same: the held thread goes on in code that is gone either
+    // way, and a key left behind would call its destructor, gone too, as each other thread that
+    // made a document ends (in a child forked inside a use, the count it copied never falls).
     const bool inUse = (keyUsers.fetch_or(keyGone) & ~keyGone) != 0;
     if (made && (!inUse || unloading)) pthread_key_delete(key);
-    else if (made) keepLibraryMapped();
+    else if (made) keepLibraryMapped();  // and so does its destructor's code
     deleteThreadDocuments(nullptr);
 }
 
