@@ -52,6 +52,11 @@ static_assert(!std::is_constructible_v<Value, const char16_t*> && !std::is_const
               !std::is_constructible_v<Value, const signed char*> && !std::is_constructible_v<Value, const volatile char*>);
 static_assert(!std::is_constructible_v<Value, const Value (&)[2]> && !std::is_constructible_v<Value, int (&)[2][3]> &&
               !std::is_constructible_v<Value, const char (&)[2][3]> && !std::is_constructible_v<Value, const char16_t (&)[3]>);
+// Whatever its qualification or value category: a volatile pointer, an array moved from or of
+// unknown bound, and g++'s and clang's arrays of no elements.
+static_assert(!std::is_constructible_v<Value, int* volatile&> && !std::is_convertible_v<const Value* const volatile&, Value> &&
+              !std::is_constructible_v<Value, int (&&)[2]> && !std::is_constructible_v<Value, int[2]> &&
+              !std::is_constructible_v<Value, int (&)[]> && !std::is_constructible_v<Value, int (&)[0]>);
 // The class that inherits them refuses the same with g++. clang 14 does not carry a refusal over
 // to an inherited constructor for a trait to see (its use fails to compile, with the hint).
 #if !defined(__clang__)

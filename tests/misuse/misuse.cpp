@@ -101,6 +101,7 @@ void misuse(const corvane::Value& v) {
     // or a member named without its call or its object, an untyped pointer, a string of another
     // character type than char, an array that is no string.
     const corvane::Value* params = &v;
+    const corvane::Value* volatile volatileParams = &v;
     const void* untyped = &v;
     const char8_t* utf8 = u8"a";
     const wchar_t* wide = L"a";
@@ -115,7 +116,7 @@ void misuse(const corvane::Value& v) {
     std::vector<MyValue> myValues;
     std::optional<corvane::Value> optional;
     corvane::Diagnostic diagnostic;
-    (void)params, (void)untyped, (void)utf8, (void)wide, (void)bytes, (void)signedBytes, (void)numbers, (void)items, (void)salt, (void)key,
+    (void)params, (void)volatileParams, (void)untyped, (void)utf8, (void)wide, (void)bytes, (void)signedBytes, (void)numbers, (void)items, (void)salt, (void)key,
         (void)object, (void)values, (void)myValues, (void)optional, (void)diagnostic;
     MISUSE_POINTER;
 #endif

@@ -33,6 +33,19 @@ inline constexpr bool character = otherText<T> || std::is_same_v<std::remove_con
 // What a pointer that is no string and no function points to.
 template <class T>
 inline constexpr bool plainPointee = !character<T> && !std::is_function_v<T>;
+// An argument that is such a pointer, of any cv-qualification and value category.
+template <class P, class Q = std::remove_cvref_t<P>>
+inline constexpr bool plainPointer = std::is_pointer_v<Q> && plainPointee<std::remove_pointer_t<Q>>;
+// An array of any bound, unknown too: what is no pointer, no class and no null pointer and yet
+// converts to a pointer (std::is_array leaves out g++'s arrays of no elements).
+template <class B>
+concept array = !std::is_pointer_v<B> && !std::is_class_v<B> && !std::is_union_v<B> && !std::is_null_pointer_v<B> &&
+                std::is_convertible_v<B&, const volatile void*>;
+// An argument that is an array, of any value category, of anything but characters (whose
+// arrays are strings). A concept, so that the element is asked for only of an array.
+template <class A>
+concept plainArray = array<std::remove_reference_t<A>> &&
+                     !character<std::remove_reference_t<decltype(std::declval<std::remove_reference_t<A>&>()[0])>>;
 }  // namespace corvane::core
 
 namespace corvane::json {
@@ -171,12 +184,11 @@ public:
     Value(Object o);
     // No other pointer is a value: C++ would turn it into `true` by its built-in conversion to
     // bool, so that a forgotten `*` (parseJSON<T>(params) of a `const Value* params`) compiles
-    // and reads every message as a boolean. A pointer to char is a string, above: a const char*
-    // matches that constructor as exactly as these templates, which it wins for not being one,
-    // and a char* needs a qualification conversion, which a template would beat, so the
-    // templates leave char out. The bool constructor stays a plain one, so that a class that
-    // converts to bool (a std::vector<bool>'s element, a std::atomic<bool>) still builds a
-    // boolean.
+    // and reads every message as a boolean. A pointer to char is a string, above, and so is an
+    // array of char: the refusals below leave char out. The bool constructor stays a plain one,
+    // so that a class that converts to bool (a std::vector<bool>'s element, a std::atomic<bool>)
+    // still builds a boolean; a template takes no such conversion, so none of these takes a
+    // class that converts to a pointer either.
     //
     // Each hint leads to the value meant. For a string of another character type, *p would be
     // its first character, a number: the text must come as UTF-8. A pointer to signed or
@@ -186,10 +198,11 @@ public:
     // volatile char's string goes with them as well. For a function, and a member function, *p
     // or object.*p is the function again: what gives a value is a call.
     //
-    // An array (of anything but characters, whose arrays are strings above and below) goes by
-    // reference to a refusal of its own, whose hint builds the json::Array of its elements: as a
-    // pointer its hint would lead to the first element alone. So the plain pointer's refusal
-    // takes a reference too, which an array does not decay to; a pointer binds to it exactly.
+    // An array (of anything but characters) has a refusal of its own, whose hint builds the
+    // json::Array of its elements: as a pointer its hint would lead to the first element alone.
+    // So the plain pointer's refusal and the array's take their argument as it is, by a
+    // forwarding reference, to which an array does not decay, and which binds to a volatile
+    // pointer and an array rvalue as exactly as to any other; a braced list deduces neither.
 #define CORVANE_NOT_A_POINTER_ "a pointer is not a Value: write *p for the value it points to"
 #define CORVANE_NOT_AN_ARRAY_ "an array is not a Value: build a json::Array of its elements, json::Array(std::begin(a), std::end(a))"
 #define CORVANE_NOT_TEXT_ "a string of another character type is not a Value: give the text as UTF-8, in a std::string or a const char*"
@@ -198,11 +211,11 @@ public:
 #define CORVANE_NOT_A_MEMBER_FUNCTION_ "a member function is not a Value: call it, (object.*p)(...), for the value it gives"
 #if defined(__clang__)
     // With a body for a class that inherits them (see Core/Unavailable.hpp).
-    template <class T, class refusal = void>
-    __attribute__((unavailable(CORVANE_NOT_A_POINTER_))) Value(T* const&) requires core::plainPointee<T>
+    template <class P, class refusal = void>
+    __attribute__((unavailable(CORVANE_NOT_A_POINTER_))) Value(P&&) requires core::plainPointer<P>
     { static_assert(core::refused<refusal>, CORVANE_NOT_A_POINTER_); }
-    template <class T, std::size_t N, class refusal = void>
-    __attribute__((unavailable(CORVANE_NOT_AN_ARRAY_))) Value(T (&)[N]) requires (!core::character<T>)
+    template <class A, class refusal = void>
+    __attribute__((unavailable(CORVANE_NOT_AN_ARRAY_))) Value(A&&) requires core::plainArray<A>
     { static_assert(core::refused<refusal>, CORVANE_NOT_AN_ARRAY_); }
     template <class T, class refusal = void>
     __attribute__((unavailable(CORVANE_NOT_TEXT_))) Value(T*) requires core::otherText<T>
@@ -217,8 +230,8 @@ public:
     __attribute__((unavailable(CORVANE_NOT_A_MEMBER_FUNCTION_))) Value(T C::*) requires std::is_function_v<T>
     { static_assert(core::refused<refusal>, CORVANE_NOT_A_MEMBER_FUNCTION_); }
 #else
-    CORVANE_UNAVAILABLE((CORVANE_NOT_A_POINTER_, class T), Value(T* const&) requires core::plainPointee<T>);
-    CORVANE_UNAVAILABLE((CORVANE_NOT_AN_ARRAY_, class T, std::size_t N), Value(T (&)[N]) requires (!core::character<T>));
+    CORVANE_UNAVAILABLE((CORVANE_NOT_A_POINTER_, class P), Value(P&&) requires core::plainPointer<P>);
+    CORVANE_UNAVAILABLE((CORVANE_NOT_AN_ARRAY_, class A), Value(A&&) requires core::plainArray<A>);
     CORVANE_UNAVAILABLE((CORVANE_NOT_TEXT_, class T), Value(T*) requires core::otherText<T>);
     CORVANE_UNAVAILABLE((CORVANE_NOT_A_FUNCTION_, class T), Value(T*) requires std::is_function_v<T>);
     CORVANE_UNAVAILABLE((CORVANE_NOT_A_MEMBER_, class T, class C), Value(T C::*) requires (!std::is_function_v<T>));
