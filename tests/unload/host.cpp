@@ -103,8 +103,13 @@ private:
     std::thread thread_;  // last: starts once the rest is made
 };
 
-// Whether the library is gone, and a key made now takes the library's number.
-bool libraryGone(const char* path) {
+// After a dlclose: whether the library is still mapped, and whether a key made now takes the
+// library's number; both printed.
+struct AfterUnload {
+    bool mapped;
+    bool tookTheNumber;
+};
+AfterUnload afterUnload(const char* path) {
     const bool mapped = dlopen(path, RTLD_NOW | RTLD_NOLOAD) != nullptr;
     pthread_key_t next;
     const bool made = pthread_key_create(&next, nullptr) == 0;
@@ -112,7 +117,13 @@ bool libraryGone(const char* path) {
     std::printf("still mapped after dlclose: %s\n", mapped ? "yes" : "no");
     std::printf("the next key took the library's number: %s\n", tookTheNumber ? "yes" : "no");
     std::fflush(stdout);
-    return !mapped && tookTheNumber;
+    return {mapped, tookTheNumber};
+}
+
+// Whether the library is gone, and a key made now takes the library's number.
+bool libraryGone(const char* path) {
+    const AfterUnload after = afterUnload(path);
+    return !after.mapped && after.tookTheNumber;
 }
 
 // In the child of a fork made while a thread of the parent was held inside the library's use of
@@ -138,16 +149,11 @@ struct UnloadAtExit {
 void unloadAtExit() {
     if (atExit.lib == nullptr) return;
     dlclose(atExit.lib);
-    const bool mapped = dlopen(atExit.path, RTLD_NOW | RTLD_NOLOAD) != nullptr;
-    pthread_key_t next;
-    const bool tookTheNumber = pthread_key_create(&next, nullptr) == 0 && librarysKeyKnown && next == librarysKey;
-    std::printf("still mapped after dlclose: %s\n", mapped ? "yes" : "no");
-    std::printf("the next key took the library's number: %s\n", tookTheNumber ? "yes" : "no");
-    std::fflush(stdout);
+    const AfterUnload after = afterUnload(atExit.path);
     atExit.worker->end();
     std::printf("worker ended\n");
     std::fflush(stdout);
-    if (tookTheNumber) std::_Exit(1);
+    if (after.tookTheNumber) std::_Exit(1);
 }
 
 // Made before main, so destroyed after every object the library makes.

@@ -30,12 +30,10 @@ inline constexpr bool otherText =
 // A character type of any kind: an array of one is a string, of char or of another type.
 template <class T>
 inline constexpr bool character = otherText<T> || std::is_same_v<std::remove_const_t<T>, char>;
-// What a pointer that is no string and no function points to.
-template <class T>
-inline constexpr bool plainPointee = !character<T> && !std::is_function_v<T>;
-// An argument that is such a pointer, of any cv-qualification and value category.
-template <class P, class Q = std::remove_cvref_t<P>>
-inline constexpr bool plainPointer = std::is_pointer_v<Q> && plainPointee<std::remove_pointer_t<Q>>;
+// An argument that is a pointer, of any cv-qualification and value category, to what is no
+// character (a string) and no function.
+template <class P, class Q = std::remove_cvref_t<P>, class T = std::remove_pointer_t<Q>>
+inline constexpr bool plainPointer = std::is_pointer_v<Q> && !character<T> && !std::is_function_v<T>;
 // An array of any bound, unknown too: what is no pointer, no class and no null pointer and yet
 // converts to a pointer (std::is_array leaves out g++'s arrays of no elements).
 template <class B>
