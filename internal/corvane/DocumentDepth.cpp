@@ -2,48 +2,6 @@
 
 namespace corvane::json {
 
-namespace {
-
-// Stage 2 notes, for each level it opens an array or object at, where that one starts on the
-// tape (open_containers, indexed by level with the root's array or object at 1). Only the
-// implementation simdjson picked for the CPU declares the record, each alike: the place of the
-// entry for the last level, or null where the parser has no record that deep.
-template <class Stages>
-std::uint32_t* lastLevelEntryIn(simdjson::internal::dom_parser_implementation* stages) {
-    auto* found = static_cast<Stages*>(stages);
-    return found->open_containers ? &found->open_containers[maxDepth].tape_index : nullptr;
-}
-
-// lastLevelEntryIn for the type of `stages`, one of the implementations known here; null where
-// it is none of them.
-LastLevelWatch::EntryOf entryOfType(simdjson::internal::dom_parser_implementation* stages) {
-#define CORVANE_LAST_LEVEL_ENTRY(arch)                                               \
-    if (dynamic_cast<simdjson::arch::dom_parser_implementation*>(stages) != nullptr) \
-        return &lastLevelEntryIn<simdjson::arch::dom_parser_implementation>;
-#if SIMDJSON_IMPLEMENTATION_ICELAKE
-    CORVANE_LAST_LEVEL_ENTRY(icelake)
-#endif
-#if SIMDJSON_IMPLEMENTATION_HASWELL
-    CORVANE_LAST_LEVEL_ENTRY(haswell)
-#endif
-#if SIMDJSON_IMPLEMENTATION_WESTMERE
-    CORVANE_LAST_LEVEL_ENTRY(westmere)
-#endif
-#if SIMDJSON_IMPLEMENTATION_ARM64
-    CORVANE_LAST_LEVEL_ENTRY(arm64)
-#endif
-#if SIMDJSON_IMPLEMENTATION_PPC64
-    CORVANE_LAST_LEVEL_ENTRY(ppc64)
-#endif
-#if SIMDJSON_IMPLEMENTATION_FALLBACK
-    CORVANE_LAST_LEVEL_ENTRY(fallback)
-#endif
-#undef CORVANE_LAST_LEVEL_ENTRY
-    return nullptr;
-}
-
-}  // namespace
-
 void LastLevelWatch::lookUp(simdjson::internal::dom_parser_implementation* stages) {
     stages_ = stages;
     entryOf_ = entryOfType(stages);

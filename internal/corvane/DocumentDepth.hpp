@@ -52,6 +52,11 @@ private:
     EntryOf entryOf_ = nullptr;                                              // and how to find their record
 };
 
+// How to find the record of the last level in a parser's stages of the type of `stages`: one of
+// the implementations simdjson was built with, or null where it is none of them (StagesType.cpp).
+// Pure: it reads the object's type and changes nothing.
+[[gnu::visibility("hidden"), gnu::pure]] LastLevelWatch::EntryOf entryOfType(simdjson::internal::dom_parser_implementation* stages);
+
 // After a parse that succeeded, given what LastLevelWatch::watch gave: whether an array or object was
 // opened at the last level the library allows. True too where that cannot be told.
 inline bool lastLevelReached(const std::uint32_t* watched) {

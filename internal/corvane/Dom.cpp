@@ -352,6 +352,12 @@ private:
 // which runs on one thread.
 std::chrono::steady_clock::time_point closingDeadline;
 
+// Waits for `running` to fall to 0, until closingDeadline.
+void waitForNone(const std::atomic<unsigned>& running) {
+    while (running.load() != 0 && std::chrono::steady_clock::now() < closingDeadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 // Marks the library closing, then waits for the open sections to end before what they may reach
 // goes. A section is an allocation or two and takes no lock the closing thread may hold (dlclose
 // holds the loader's while it runs this), but the wait ends at closingDeadline whatever they do,
@@ -362,7 +368,7 @@ void closeAndWait() {
     using Clock = std::chrono::steady_clock;
     closing.store(true);
     if (closingDeadline == Clock::time_point()) closingDeadline = Clock::now() + std::chrono::seconds(1);
-    while (openSections.load() != 0 && Clock::now() < closingDeadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    waitForNone(openSections);
 }
 
 class Document;
@@ -707,11 +713,31 @@ namespace {
 // So it picks when the program starts, before any thread parses.
 [[maybe_unused]] const bool simdjsonPicked = !simdjson::get_active_implementation()->name().empty();
 
+// Set as a shared build of the library is unloaded, before its C++ objects go; still unset when
+// the library closes as the program exits. dlclose runs the functions of the library's .fini_array,
+// last to first, and the C++ objects are destroyed from the first of them (crtbegin's, which
+// calls __cxa_finalize), so after this one. exit destroys the objects made once the program
+// started (the key's, made on the first call, among them) in its own handlers, and runs the
+// .fini_array functions after them, from the handler the C library registered as the program
+// started. (An object made while the loader still ran the initialisers of the program's shared
+// libraries, before that handler, is destroyed from crtbegin's entry at exit too: a key first
+// made then goes at the exit as at an unload.) Written and read on the thread that unloads the
+// library.
+bool unloading = false;
+[[gnu::destructor]] void noteUnloading() { unloading = true; }
+
 // Made after simdjson's implementations (just above), so destroyed before them: closes the
 // library, and waits for the sections that may reach them, until the deadline the first closing
-// set (ThreadEndKey's, where a thread made a document).
+// set (ThreadEndKey's, where a thread made a document). As the program exits it first keeps the
+// library's code mapped for as long as the process lives, where that code is a shared object:
+// threads may still be inside a call, or ending through the key's destructor, when a host
+// unloads the library later in the exit (from an atexit handler it registered before it loaded
+// the library, or a namespace-scope object's destructor).
 struct ClosingMark {
-    ~ClosingMark() { closeAndWait(); }
+    ~ClosingMark() {
+        if (!unloading) keepLibraryMapped();
+        closeAndWait();
+    }
 } closingMark;
 
 // A document is made in memory from malloc (see makeThreadDocument), and goes back to it.
@@ -723,6 +749,19 @@ void destroy(Document* d) {
 void deleteThreadDocuments(void*) {
     for (Document* d : liveDocuments)
         if (d != nullptr) destroy(d);
+}
+
+// How many threads are ending through the key's destructor (endThreadDocuments). An unload
+// deletes the key and then waits for them, so that the code they run is not unmapped under them.
+std::atomic<unsigned> endingThreads{0};
+
+// The key's destructor. What the unload cannot wait for is a thread whose C library has read
+// this function's address but not yet called it as the key is deleted, or one between the count
+// falling and its return: a few instructions each.
+void endThreadDocuments(void*) {
+    endingThreads.fetch_add(1);
+    deleteThreadDocuments(nullptr);
+    endingThreads.fetch_sub(1);
 }
 
 // The end of a thread gives its documents back through a key's destructor, set when the thread
@@ -741,7 +780,7 @@ void deleteThreadDocuments(void*) {
 // deadline must not reach the key at all, since by the time it gets there the key's number may
 // be one the program made: it reaches the key through a KeyUse, which the destructor ends first.
 struct ThreadEndKey {
-    ThreadEndKey() : made(pthread_key_create(&key, deleteThreadDocuments) == 0) {}
+    ThreadEndKey() : made(pthread_key_create(&key, endThreadDocuments) == 0) {}
     ~ThreadEndKey();
     pthread_key_t key{};
     bool made;
@@ -767,30 +806,20 @@ private:
     bool allowed_;
 };
 
-// Set as a shared build of the library is unloaded, before its C++ objects go; still unset when
-// the key goes as the program exits. dlclose runs the functions of the library's .fini_array,
-// last to first, and the C++ objects are destroyed from the first of them (crtbegin's, which
-// calls __cxa_finalize), so after this one. exit destroys the objects made once the program
-// started (the key's, made on the first call, among them) in its own handlers, and runs the
-// .fini_array functions after them, from the handler the C library registered as the program
-// started. (An object made while the loader still ran the initialisers of the program's shared
-// libraries, before that handler, is destroyed from crtbegin's entry at exit too: a key first
-// made then goes at the exit as at an unload.) Written and read on the thread that unloads the
-// library.
-bool unloading = false;
-[[gnu::destructor]] void noteUnloading() { unloading = true; }
-
 ThreadEndKey::~ThreadEndKey() {
     closeAndWait();
     // A thread counted in here is one held inside its use past the deadline, between the two
     // calls. As the program exits the key stays for it, a number left unused, where deleting it
-    // could give the thread's setting to a key the program makes next. As the library is
-    // unloaded the key goes all the same: the held thread goes on in code that is gone either
-    // way, and a key left behind would call its destructor, gone too, as each other thread that
-    // made a document ends (in a child forked inside a use, the count it copied never falls).
+    // could give the thread's setting to a key the program makes next (and its destructor's code
+    // stays mapped: ClosingMark). As the library is unloaded the key goes all the same: the held
+    // thread goes on in code that is gone either way, and a key left behind would call its
+    // destructor, gone too, as each other thread that made a document ends (in a child forked
+    // inside a use, the count it copied never falls).
     const bool inUse = (keyUsers.fetch_or(keyGone) & ~keyGone) != 0;
-    if (made && (!inUse || unloading)) pthread_key_delete(key);
-    else if (made) keepLibraryMapped();  // and so does its destructor's code
+    if (made && (!inUse || unloading)) {
+        pthread_key_delete(key);
+        waitForNone(endingThreads);  // for the threads already inside its destructor
+    }
     deleteThreadDocuments(nullptr);
 }
 

@@ -22,6 +22,17 @@
 // There the key stays for the held thread, and so must the code its destructor runs: the
 // worker, let go after the unload, must end cleanly, and a key made then must not take the
 // library's key's number.
+// Three more modes race threads against the unload, one race a run; [delay] is in microseconds:
+//   ending [delay]          eight threads parse a 41 KB array each, then end as main unloads the
+//                           library after the delay: a thread may be ending, in the library's
+//                           code that gives its documents back, as the library goes
+//   ending-atexit [delay]   four threads parse so, main lets them end, and after the delay calls
+//                           exit, from whose atexit handler (registered before the library was
+//                           loaded) the library is unloaded
+//   decoding-atexit         four threads parse in a loop as main calls exit and that handler
+//                           unloads the library, then go on parsing a while
+// Each thread must end cleanly, or be parsing still when the process ends. As the program exits
+// the library stays mapped.
 #include <dlfcn.h>
 #include <malloc.h>
 #include <pthread.h>
@@ -37,8 +48,10 @@
 #include <new>
 #include <condition_variable>
 #include <thread>
+#include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 #include "Language/LSP/Protocol/Json/Parse.hpp"
 using Result = std::variant<corvane::json::Value, corvane::json::ParseError>;
 using Parse = Result (*)(std::string_view);
@@ -137,19 +150,64 @@ int unloadInTheChild(void* lib, Parse parse, const char* path) {
     return fine ? 0 : 1;
 }
 
+// Threads that each parse a JSON array of 41 KB, as a message of some size would, so that each
+// has a document with buffers of its own to give back as it ends; then either wait to be let go
+// and end, or parse a short array again and again until they are stopped.
+class RacingThreads {
+public:
+    RacingThreads(Parse parse, int count, bool loop) : text_(arrayText()) {
+        for (int i = 0; i < count; ++i)
+            threads_.emplace_back([this, parse, loop] {
+                // A result is never destroyed (its destructor is the library's code, which this
+                // program does not link); the loop's are small.
+                new Result(parse(text_));
+                parsed_.fetch_add(1);
+                while (loop && !stop_.load()) new Result(parse("[1,2,3]"));
+                while (!loop && !go_.load()) std::this_thread::yield();
+            });
+        while (parsed_.load() < count) std::this_thread::yield();
+    }
+    void letGo() { go_ = true; }
+    void stop() { stop_ = true; }
+    void join() {
+        for (std::thread& t : threads_) t.join();
+    }
+
+private:
+    static std::string arrayText() {
+        std::string text = "[";
+        while (text.size() < 41 * 1000) text += "12345,";
+        return text + "0]";
+    }
+    const std::string text_;
+    std::atomic<int> parsed_{0};
+    std::atomic<bool> go_{false}, stop_{false};
+    std::vector<std::thread> threads_;  // last: start once the rest is made
+};
+
 // What an unload as the program exits needs, set before main calls exit.
 struct UnloadAtExit {
     void* lib = nullptr;
     const char* path = nullptr;
     ParsingThread* worker = nullptr;
+    RacingThreads* racing = nullptr;
 } atExit;
 
 // The library is unloaded as the program exits, after the library's own objects are gone (they
-// were made after this was registered, so they go before it runs); then the worker is let go.
+// were made after this was registered, so they go before it runs); then the worker is let go,
+// or the racing threads let parse a while longer and stopped.
 void unloadAtExit() {
     if (atExit.lib == nullptr) return;
     dlclose(atExit.lib);
     const AfterUnload after = afterUnload(atExit.path);
+    if (atExit.racing != nullptr) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        atExit.racing->stop();
+        atExit.racing->join();
+        std::printf("racing threads ended\n");
+        std::fflush(stdout);
+        return;
+    }
     atExit.worker->end();
     std::printf("worker ended\n");
     std::fflush(stdout);
@@ -164,18 +222,43 @@ struct UnloadAtExitObject {
     }
 } unloadAtExitObject;
 
+// The racing modes: one race between threads ending (or parsing) and the unload.
+int race(void* lib, Parse parse, const char* path, std::string_view mode, std::chrono::microseconds delay) {
+    if (mode == "ending") {
+        RacingThreads threads(parse, 8, false);
+        threads.letGo();
+        std::this_thread::sleep_for(delay);
+        dlclose(lib);
+        const AfterUnload after = afterUnload(path);
+        threads.join();
+        std::printf("racing threads ended\n");
+        return after.mapped ? 1 : 0;
+    }
+    auto* threads = new RacingThreads(parse, 4, mode == "decoding-atexit");
+    atExit = {lib, path, nullptr, threads};
+    if (mode == "ending-atexit") {
+        threads->letGo();
+        std::this_thread::sleep_for(delay);
+    }
+    std::fflush(stdout);
+    std::exit(0);
+}
+
 int main(int argc, char** argv) {
     const char* path = argv[1];
     const std::string_view mode = argc > 3 ? argv[3] : "plain";
+    const std::chrono::microseconds delay(argc > 4 ? std::atoi(argv[4]) : 0);
+    const bool racing = mode == "ending" || mode == "ending-atexit" || mode == "decoding-atexit";
     const bool atTheExit = mode == "atexit" || mode == "destructor";
     const bool holding = mode == "held" || mode == "fork" || atTheExit;
-    if (mode == "atexit") std::atexit(unloadAtExit);
+    if (mode == "atexit" || mode == "ending-atexit" || mode == "decoding-atexit") std::atexit(unloadAtExit);
     if (mode == "destructor") unloadAtExitObject.armed = true;
     void* lib = dlopen(path, RTLD_NOW);
     if (!lib) { std::printf("dlopen: %s\n", dlerror()); return 1; }
     auto parse = reinterpret_cast<Parse>(dlsym(lib, argv[2]));
     if (!parse) { std::printf("dlsym: %s\n", dlerror()); return 1; }
     std::printf("loaded (%.*s)\n", static_cast<int>(mode.size()), mode.data());  // stdout's buffer is allocated before the heap is first measured
+    if (racing) return race(lib, parse, path, mode, delay);
     const long long beforeWorker = heapInUse();
     auto worker = std::make_unique<ParsingThread>(parse, "worker");
     if (holding) {
