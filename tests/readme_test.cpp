@@ -1,11 +1,15 @@
-// The README's API examples, line for line, with what the README says each one gives. The
-// expected values are the protocol's wire values and JSON texts written out by hand.
+// The README's examples (the one at its top and those of its API section), line for line, with
+// what the README says each one gives. The expected values are the protocol's wire values and
+// JSON texts written out by hand.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstddef>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_set>
 #include <utility>
@@ -15,6 +19,24 @@
 #include "Language/LSP/Protocol/Types.hpp"
 
 namespace {
+
+// The example at the top: a rename request's text read, its params decoded, its reply written.
+TEST(ReadmeExamples, QuickLook) {
+    std::string text = R"({"jsonrpc":"2.0","id":1,"method":"textDocument/rename","params":{"newName":"count",)"
+                       R"("position":{"character":4,"line":2},"textDocument":{"uri":"file:///a.c"}}})";
+    corvane::Value message = std::get<corvane::Value>(corvane::json::parse(text));
+    corvane::Result<corvane::RenameParams> rename =
+        corvane::parseJSON<corvane::RenameParams>(*message.asObject().find("params"));
+    ASSERT_TRUE(rename) << rename.failure().describe();
+    corvane::TextEdit edit{._range = {rename->_position, {2, 9}}, ._newText = rename->_newName};
+    corvane::WorkspaceEdit change{._changes = std::map<corvane::Uri, std::vector<corvane::TextEdit>>{
+                                      {rename->_textDocument._uri, {edit}}}};
+    corvane::Value reply = corvane::JsonObject{{"jsonrpc", "2.0"}, {"id", *message.asObject().find("id")},
+                                               {"result", corvane::toJSON(change)}};
+    EXPECT_EQ(corvane::json::write(reply),
+              R"({"id":1,"jsonrpc":"2.0","result":{"changes":{"file:///a.c":[{"newText":"count",)"
+              R"("range":{"end":{"character":9,"line":2},"start":{"character":4,"line":2}}}]}}})");
+}
 
 TEST(ReadmeExamples, FieldNamesAndTheirTwoExceptions) {
     corvane::FileEvent event{._uri = corvane::Uri("file:///a.c"), ._type_ = corvane::FileChangeType_Created};
@@ -107,6 +129,19 @@ TEST(ReadmeExamples, DefaultBuiltEnumerationIsItsFirstMember) {
     EXPECT_EQ(corvane::encode(corvane::TextDocumentChangeRegistrationOptions{}), R"({"documentSelector":[],"syncKind":0})");
 }
 
+TEST(ReadmeExamples, AnOptionalOnItsOwn) {
+    const std::optional<corvane::Position> absent, present = corvane::Position{._line = 1, ._character = 2};
+    EXPECT_EQ(corvane::encode(absent), "null");
+    EXPECT_TRUE(corvane::toJSON(absent).isNull());
+    EXPECT_EQ(corvane::show(absent), "Nothing");
+    std::ostringstream out;
+    out << absent << ' ' << present;
+    EXPECT_EQ(out.str(), "Nothing Just (Position {_line = 1, _character = 2})");
+    auto decoded = corvane::decode<std::optional<corvane::Position>>("null");
+    ASSERT_TRUE(decoded);
+    EXPECT_FALSE(decoded->has_value());
+}
+
 TEST(ReadmeExamples, ShowAndPretty) {
     corvane::Position at{._line = 1, ._character = 2};
     EXPECT_EQ(corvane::show(at), "Position {_line = 1, _character = 2}");
@@ -193,6 +228,33 @@ TEST(ReadmeExamples, UntypedValues) {
     EXPECT_EQ(corvane::encode(*spelled), R"({"token":"t","value":{"a":100,"b":1}})");
 }
 
+// Each text parsed and written back: integers in plain digits, decimals and doubles in the
+// shorter notation, a double's exponent with its sign and a decimal's without.
+TEST(ReadmeExamples, NumbersAreWrittenInOneForm) {
+    const struct {
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"1e18", "1000000000000000000"},             // an integer: plain, however long
+        {"1e400", "1e400"},                          // decimals
+        {"1.5e400", "1.5e400"},
+        {"1e-400", "1e-400"},
+        {"123456789012345678901234567890", "123456789012345678901234567890"},
+        {"0.012", "0.012"},                          // doubles
+        {"0.001", "1e-3"},
+        {"0.00012", "1.2e-4"},
+        {"123456.789", "123456.789"},
+        {"1e20", "1e+20"},
+        {"1.5e300", "1.5e+300"},
+        {"-12345678901234567000", "-1.2345678901234567e+19"},  // whole, beyond 64 bits
+    };
+    for (const auto& c : cases) {
+        auto parsed = corvane::json::parse(c.text);
+        ASSERT_TRUE(std::holds_alternative<corvane::Value>(parsed)) << c.text;
+        EXPECT_EQ(corvane::json::write(std::get<corvane::Value>(parsed)), c.written) << c.text;
+    }
+}
+
 TEST(ReadmeExamples, ParamsOfAMessage) {
     auto message = corvane::json::parse(
         R"({"jsonrpc":"2.0","id":1,"method":"textDocument/rename","params":{"newName":"count",)"
@@ -223,11 +285,15 @@ TEST(ReadmeExamples, AResponseAndTheTypesTheLibraryDoesNotCarry) {
     const corvane::Value* whole = std::get_if<corvane::Value>(&message);
     ASSERT_NE(whole, nullptr);
     std::vector<corvane::TextEdit> edits{{._range = {{0, 0}, {0, 3}}, ._newText = "int"}};
-    const corvane::Value* id = whole->asObject().find("id");
+    const corvane::Value* id = whole && whole->isObject() ? whole->asObject().find("id") : nullptr;
+    ASSERT_NE(id, nullptr);
     corvane::Value response = corvane::JsonObject{{"jsonrpc", "2.0"}, {"id", *id}, {"result", corvane::toJSON(edits)}};
     std::string reply = corvane::json::write(response);
     EXPECT_EQ(reply, R"({"id":1,"jsonrpc":"2.0","result":[{"newText":"int","range":{"end":{"character":3,"line":0},)"
                      R"("start":{"character":0,"line":0}}}]})");
+    // The same method as a notification has no id.
+    auto notification = corvane::json::parse(R"({"jsonrpc":"2.0","method":"textDocument/formatting","params":{}})");
+    EXPECT_EQ(std::get<corvane::Value>(notification).asObject().find("id"), nullptr);
     // A protocol value does not convert to a Value by itself.
     static_assert(!std::is_convertible_v<const std::vector<corvane::TextEdit>&, corvane::Value>);
 
@@ -245,6 +311,70 @@ TEST(ReadmeExamples, AResponseAndTheTypesTheLibraryDoesNotCarry) {
     corvane::JsonObject result{{"capabilities", serverCapabilities}, {"serverInfo", corvane::JsonObject{{"name", "example"}}}};
     EXPECT_EQ(corvane::json::write(result), R"({"capabilities":{"renameProvider":true,"textDocumentSync":2},"serverInfo":{"name":"example"}})");
 }
+
+corvane::Value errorReply(corvane::Value id, int code, std::string message) {
+    return corvane::JsonObject{{"jsonrpc", "2.0"}, {"id", std::move(id)},
+                               {"error", corvane::JsonObject{{"code", code}, {"message", std::move(message)}}}};
+}
+
+// Replaces the five characters at the position by the new name.
+corvane::WorkspaceEdit renameSymbol(const corvane::RenameParams& p) {
+    corvane::TextEdit edit{._range = {p._position, {p._position._line, p._position._character + 5}}, ._newText = p._newName};
+    return {._changes = std::map<corvane::Uri, std::vector<corvane::TextEdit>>{{p._textDocument._uri, {edit}}}};
+}
+
+std::optional<std::string> answer(std::string_view text) {
+    auto parsed = corvane::json::parse(text);
+    const corvane::Value* message = std::get_if<corvane::Value>(&parsed);
+    if (!message) return corvane::json::write(errorReply(nullptr, -32700, "Parse error"));
+    if (!message->isObject()) return corvane::json::write(errorReply(nullptr, -32600, "Invalid Request"));
+    const corvane::Value* id = message->asObject().find("id");
+    if (!id) return std::nullopt;
+    const corvane::Value* params = message->asObject().find("params");
+    corvane::Result<corvane::RenameParams> rename =
+        corvane::parseJSON<corvane::RenameParams>(params ? *params : corvane::Value());
+    if (!rename) return corvane::json::write(errorReply(*id, -32602, rename.failure().describe()));
+    corvane::WorkspaceEdit edit = renameSymbol(*rename);
+    return corvane::json::write(corvane::JsonObject{{"jsonrpc", "2.0"}, {"id", *id}, {"result", corvane::toJSON(edit)}});
+}
+
+// The replies the README's answer() gives: a result, an error for parameters that do not decode
+// (carrying the request's id as it came), for a text that is no JSON and for a JSON value that
+// is no message (with a null id), and none for a notification, whether its parameters decode or not.
+TEST(ReadmeExamples, ErrorReplies) {
+    const std::string position = R"("position":{"character":4,"line":2},"textDocument":{"uri":"file:///a.c"})";
+    const struct {
+        std::string text;
+        std::optional<std::string> reply;
+    } cases[] = {
+        {R"({"jsonrpc":"2.0","id":1,"method":"textDocument/rename","params":{"newName":"count",)" + position + "}}",
+         R"({"id":1,"jsonrpc":"2.0","result":{"changes":{"file:///a.c":[{"newText":"count",)"
+         R"("range":{"end":{"character":9,"line":2},"start":{"character":4,"line":2}}}]}}})"},
+        {R"({"jsonrpc":"2.0","id":2,"method":"textDocument/rename","params":{)" + position + "}}",
+         R"({"error":{"code":-32602,"message":"Error in $: key \"newName\" not found"},"id":2,"jsonrpc":"2.0"})"},
+        {R"({"jsonrpc":"2.0","id":"r-2","method":"textDocument/rename","params":{"newName":"n","position":{"character":4},)"
+         R"("textDocument":{"uri":"file:///a.c"}}})",
+         R"({"error":{"code":-32602,"message":"Error in $.position: key \"line\" not found"},"id":"r-2","jsonrpc":"2.0"})"},
+        {R"({"jsonrpc":"2.0","id":2,"method":"textDocument/rename"})",
+         R"({"error":{"code":-32602,"message":"Error in $: parsing RenameParams failed, expected Object, but encountered Null"},)"
+         R"("id":2,"jsonrpc":"2.0"})"},
+        {R"({"jsonrpc":"2.0","id":3,"method":"textDocument/rename","params":)",
+         R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})"},
+        {"", R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})"},
+        {R"([{"jsonrpc":"2.0","id":4}])", R"({"error":{"code":-32600,"message":"Invalid Request"},"id":null,"jsonrpc":"2.0"})"},
+        {R"({"jsonrpc":"2.0","method":"textDocument/rename","params":{}})", std::nullopt},
+        {R"({"jsonrpc":"2.0","method":"textDocument/rename","params":{"newName":"count",)" + position + "}}", std::nullopt},
+        // A null id is an id: the request is answered.
+        {R"({"jsonrpc":"2.0","id":null,"method":"textDocument/rename","params":{)" + position + "}}",
+         R"({"error":{"code":-32602,"message":"Error in $: key \"newName\" not found"},"id":null,"jsonrpc":"2.0"})"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(answer(c.text), c.reply) << c.text;
+}
+
+#if defined(__clang__)
+template <class P>
+concept BuildsInBraces = requires(P p) { corvane::Value({p}); };
+#endif
 
 // What compiles of what is no Value, and what it builds.
 TEST(ReadmeExamples, WhatConvertsToAValue) {
@@ -264,6 +394,20 @@ TEST(ReadmeExamples, WhatConvertsToAValue) {
 #pragma GCC diagnostic pop
 #endif
     EXPECT_EQ(corvane::json::write(corvane::json::Array{text, none, zero, comma, on, called}), R"(["x",null,0,44,true,true])");
+
+    // A pointer in braces of its own: g++ builds the bool its narrowing gives, clang refuses it.
+    const corvane::Value* p = &text;
+#if defined(__clang__)
+    static_assert(!BuildsInBraces<const corvane::Value*>);
+    (void)p;
+#elif defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnarrowing"
+    const corvane::Value* nowhere = nullptr;
+    corvane::Value braced({p}), alsoBraced{{p}}, bracedNull({nowhere});
+#pragma GCC diagnostic pop
+    EXPECT_EQ(corvane::json::write(corvane::json::Array{braced, alsoBraced, bracedNull}), "[true,true,false]");
+#endif
 }
 
 TEST(ReadmeExamples, FailurePathQuotesMemberNamesThatAreNotIdentifiers) {
