@@ -22,7 +22,7 @@ inline constexpr std::size_t documentDepth = maxDepth + 1;
 
 // The parser's record of its last level, found through the type of the stages simdjson
 // picked for the processor. That type is looked up once for each parser's stages object (a
-// dynamic_cast per parse cost as much as a sixth of decoding a short message), and the
+// dynamic_cast per parse, as it once was, cost as much as a sixth of decoding a short message), and the
 // record read through it at each parse, so that it is found where it is now.
 class LastLevelWatch {
 public:

@@ -352,23 +352,19 @@ private:
 // which runs on one thread.
 std::chrono::steady_clock::time_point closingDeadline;
 
-// Waits for `running` to fall to 0, until closingDeadline.
-void waitForNone(const std::atomic<unsigned>& running) {
-    while (running.load() != 0 && std::chrono::steady_clock::now() < closingDeadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
 // Marks the library closing, then waits for the open sections to end before what they may reach
 // goes. A section is an allocation or two and takes no lock the closing thread may hold (dlclose
 // holds the loader's while it runs this), but the wait ends at closingDeadline whatever they do,
 // so that no exit hangs on one. The closing runs this twice (ThreadEndKey, then ClosingMark):
 // both waits end by the one deadline, so a section that never ends (a thread held inside one,
 // or one whose count a forked child copied) delays the whole exit by about a second, not two.
+// (ThreadEndKey's wait for the threads ending, waitForEndingThreads, ends by it too, or a tenth
+// of a second later.)
 void closeAndWait() {
     using Clock = std::chrono::steady_clock;
     closing.store(true);
     if (closingDeadline == Clock::time_point()) closingDeadline = Clock::now() + std::chrono::seconds(1);
-    waitForNone(openSections);
+    while (openSections.load() != 0 && Clock::now() < closingDeadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 class Document;
@@ -714,7 +710,7 @@ namespace {
 [[maybe_unused]] const bool simdjsonPicked = !simdjson::get_active_implementation()->name().empty();
 
 // Set as a shared build of the library is unloaded, before its C++ objects go; still unset when
-// the library closes as the program exits. dlclose runs the functions of the library's .fini_array,
+// the library closes as the program exits, but for the objects made before that (below). dlclose runs the functions of the library's .fini_array,
 // last to first, and the C++ objects are destroyed from the first of them (crtbegin's, which
 // calls __cxa_finalize), so after this one. exit destroys the objects made once the program
 // started (the key's, made on the first call, among them) in its own handlers, and runs the
@@ -732,7 +728,8 @@ bool unloading = false;
 // library's code mapped for as long as the process lives, where that code is a shared object:
 // threads may still be inside a call, or ending through the key's destructor, when a host
 // unloads the library later in the exit (from an atexit handler it registered before it loaded
-// the library, or a namespace-scope object's destructor).
+// the library, or a namespace-scope object's destructor). (Where the library was loaded before
+// the program started, this object goes as at an unload, and ThreadEndKey keeps it instead.)
 struct ClosingMark {
     ~ClosingMark() {
         if (!unloading) keepLibraryMapped();
@@ -753,15 +750,30 @@ void deleteThreadDocuments(void*) {
 
 // How many threads are ending through the key's destructor (endThreadDocuments). An unload
 // deletes the key and then waits for them, so that the code they run is not unmapped under them.
-std::atomic<unsigned> endingThreads{0};
+// Counted with the compiler's atomic builtins, which std::atomic's members would call as
+// functions in an unoptimised build: so the count is among the destructor's first instructions
+// and its last in every build.
+unsigned endingThreads = 0;
 
 // The key's destructor. What the unload cannot wait for is a thread whose C library has read
-// this function's address but not yet called it as the key is deleted, or one between the count
-// falling and its return: a few instructions each.
+// this function's address but not yet counted itself in as the key is deleted, or one between
+// the count falling and its return: a few instructions each, though a thread may be stopped
+// inside them for any time.
 void endThreadDocuments(void*) {
-    endingThreads.fetch_add(1);
+    __atomic_fetch_add(&endingThreads, 1, __ATOMIC_SEQ_CST);
     deleteThreadDocuments(nullptr);
-    endingThreads.fetch_sub(1);
+    __atomic_fetch_sub(&endingThreads, 1, __ATOMIC_SEQ_CST);
+}
+
+// Waits for the threads inside the key's destructor, once the key is deleted (from then on the
+// C library starts it for no thread that ends): until the closing's deadline, or for a tenth of
+// a second where a section held the closing past that. What the destructor does takes no lock
+// the closing may hold.
+void waitForEndingThreads() {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until = std::max(closingDeadline, Clock::now() + std::chrono::milliseconds(100));
+    while (__atomic_load_n(&endingThreads, __ATOMIC_SEQ_CST) != 0 && Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 // The end of a thread gives its documents back through a key's destructor, set when the thread
@@ -808,17 +820,20 @@ private:
 
 ThreadEndKey::~ThreadEndKey() {
     closeAndWait();
+    if (!unloading) keepLibraryMapped();  // as ClosingMark does, which may go later, as at an unload
     // A thread counted in here is one held inside its use past the deadline, between the two
     // calls. As the program exits the key stays for it, a number left unused, where deleting it
     // could give the thread's setting to a key the program makes next (and its destructor's code
-    // stays mapped: ClosingMark). As the library is unloaded the key goes all the same: the held
+    // stays mapped, above). As the library is unloaded the key goes all the same: the held
     // thread goes on in code that is gone either way, and a key left behind would call its
     // destructor, gone too, as each other thread that made a document ends (in a child forked
     // inside a use, the count it copied never falls).
     const bool inUse = (keyUsers.fetch_or(keyGone) & ~keyGone) != 0;
     if (made && (!inUse || unloading)) {
         pthread_key_delete(key);
-        waitForNone(endingThreads);  // for the threads already inside its destructor
+        // The deletion before the count is read, on processors that would reorder them.
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        waitForEndingThreads();
     }
     deleteThreadDocuments(nullptr);
 }
