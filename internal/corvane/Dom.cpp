@@ -765,10 +765,10 @@ void endThreadDocuments(void*) {
     __atomic_fetch_sub(&endingThreads, 1, __ATOMIC_SEQ_CST);
 }
 
-// Waits for the threads inside the key's destructor, once the key is deleted (from then on the
-// C library starts it for no thread that ends): until the closing's deadline, or for a tenth of
-// a second where a section held the closing past that. What the destructor does takes no lock
-// the closing may hold.
+// Waits for the threads inside the key's destructor, once the key is deleted as the library is
+// unloaded (from then on the C library starts it for no thread that ends): until the closing's
+// deadline, or for a tenth of a second where a section held the closing past that. What the
+// destructor does takes no lock the closing may hold.
 void waitForEndingThreads() {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point until = std::max(closingDeadline, Clock::now() + std::chrono::milliseconds(100));
@@ -829,9 +829,12 @@ ThreadEndKey::~ThreadEndKey() {
     // destructor, gone too, as each other thread that made a document ends (in a child forked
     // inside a use, the count it copied never falls).
     const bool inUse = (keyUsers.fetch_or(keyGone) & ~keyGone) != 0;
-    if (made && (!inUse || unloading)) {
-        pthread_key_delete(key);
-        // The deletion before the count is read, on processors that would reorder them.
+    if (made && (!inUse || unloading)) pthread_key_delete(key);
+    // As the library is unloaded its code goes next: wait for the threads inside the key's
+    // destructor, once the deletion is seen before the count is read (a fence, for processors
+    // that would reorder them). As the program exits the code stays (above), and a forked
+    // child, whose copied count never falls, would wait the whole deadline for nothing.
+    if (made && unloading) {
         std::atomic_thread_fence(std::memory_order_seq_cst);
         waitForEndingThreads();
     }

@@ -31,6 +31,8 @@
 //                           loaded) the library is unloaded
 //   decoding-atexit         four threads parse in a loop as main calls exit and that handler
 //                           unloads the library, then go on parsing a while
+//   writing-atexit          the same with threads that only write JSON (json::write of a null
+//                           value), so that no thread makes a document and the library no key
 // Each thread must end cleanly, or be parsing still when the process ends. As the program exits
 // the library stays mapped.
 #include <dlfcn.h>
@@ -55,6 +57,7 @@
 #include "Language/LSP/Protocol/Json/Parse.hpp"
 using Result = std::variant<corvane::json::Value, corvane::json::ParseError>;
 using Parse = Result (*)(std::string_view);
+using Write = std::string (*)(const corvane::json::Value&);
 
 // Set on a thread before its first parse: its first read of a key is the library's.
 thread_local bool nextKeyReadIsTheLibrarys = false;
@@ -155,14 +158,20 @@ int unloadInTheChild(void* lib, Parse parse, const char* path) {
 // and end, or parse a short array again and again until they are stopped.
 class RacingThreads {
 public:
-    RacingThreads(Parse parse, int count, bool loop) : text_(arrayText()) {
+    // With `write`, the threads write a null value instead of parsing, again and again.
+    RacingThreads(Parse parse, int count, bool loop, Write write = nullptr) : text_(arrayText()) {
         for (int i = 0; i < count; ++i)
-            threads_.emplace_back([this, parse, loop] {
+            threads_.emplace_back([this, parse, loop, write] {
                 // A result is never destroyed (its destructor is the library's code, which this
-                // program does not link); the loop's are small.
-                new Result(parse(text_));
+                // program does not link); the loop's are small. A null value owns nothing.
+                const corvane::json::Value& null = *new corvane::json::Value();
+                if (write != nullptr) (void)write(null);
+                else new Result(parse(text_));
                 parsed_.fetch_add(1);
-                while (loop && !stop_.load()) new Result(parse("[1,2,3]"));
+                while (loop && !stop_.load()) {
+                    if (write != nullptr) (void)write(null);
+                    else new Result(parse("[1,2,3]"));
+                }
                 while (!loop && !go_.load()) std::this_thread::yield();
             });
         while (parsed_.load() < count) std::this_thread::yield();
@@ -228,13 +237,22 @@ int race(void* lib, Parse parse, const char* path, std::string_view mode, std::c
         RacingThreads threads(parse, 8, false);
         threads.letGo();
         std::this_thread::sleep_for(delay);
+        const auto unloadStarts = std::chrono::steady_clock::now();
         dlclose(lib);
+        // The unload waits only for threads inside the key's destructor, which frees a few
+        // blocks: a wait of the closing's whole second would be a count that never fell.
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - unloadStarts);
         const AfterUnload after = afterUnload(path);
         threads.join();
-        std::printf("racing threads ended\n");
-        return after.mapped ? 1 : 0;
+        std::printf("racing threads ended; the unload took %lld ms\n", static_cast<long long>(waited.count()));
+        return after.mapped || waited > std::chrono::milliseconds(500) ? 1 : 0;
     }
-    auto* threads = new RacingThreads(parse, 4, mode == "decoding-atexit");
+    Write write = nullptr;
+    if (mode == "writing-atexit") {
+        write = reinterpret_cast<Write>(dlsym(lib, "_ZN7corvane4json5writeERKNS0_5ValueE"));
+        if (write == nullptr) { std::printf("dlsym: %s\n", dlerror()); return 1; }
+    }
+    auto* threads = new RacingThreads(parse, 4, mode == "decoding-atexit" || write != nullptr, write);
     atExit = {lib, path, nullptr, threads};
     if (mode == "ending-atexit") {
         threads->letGo();
@@ -248,10 +266,11 @@ int main(int argc, char** argv) {
     const char* path = argv[1];
     const std::string_view mode = argc > 3 ? argv[3] : "plain";
     const std::chrono::microseconds delay(argc > 4 ? std::atoi(argv[4]) : 0);
-    const bool racing = mode == "ending" || mode == "ending-atexit" || mode == "decoding-atexit";
+    const bool racing = mode == "ending" || mode == "ending-atexit" || mode == "decoding-atexit" || mode == "writing-atexit";
     const bool atTheExit = mode == "atexit" || mode == "destructor";
     const bool holding = mode == "held" || mode == "fork" || atTheExit;
-    if (mode == "atexit" || mode == "ending-atexit" || mode == "decoding-atexit") std::atexit(unloadAtExit);
+    if (mode == "atexit" || mode == "ending-atexit" || mode == "decoding-atexit" || mode == "writing-atexit")
+        std::atexit(unloadAtExit);
     if (mode == "destructor") unloadAtExitObject.armed = true;
     void* lib = dlopen(path, RTLD_NOW);
     if (!lib) { std::printf("dlopen: %s\n", dlerror()); return 1; }
