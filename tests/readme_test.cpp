@@ -312,44 +312,63 @@ TEST(ReadmeExamples, AResponseAndTheTypesTheLibraryDoesNotCarry) {
     EXPECT_EQ(corvane::json::write(result), R"({"capabilities":{"renameProvider":true,"textDocumentSync":2},"serverInfo":{"name":"example"}})");
 }
 
-corvane::Value errorReply(corvane::Value id, int code, std::string message) {
-    return corvane::JsonObject{{"jsonrpc", "2.0"}, {"id", std::move(id)},
-                               {"error", corvane::JsonObject{{"code", code}, {"message", std::move(message)}}}};
-}
-
 // Replaces the five characters at the position by the new name.
 corvane::WorkspaceEdit renameSymbol(const corvane::RenameParams& p) {
     corvane::TextEdit edit{._range = {p._position, {p._position._line, p._position._character + 5}}, ._newText = p._newName};
     return {._changes = std::map<corvane::Uri, std::vector<corvane::TextEdit>>{{p._textDocument._uri, {edit}}}};
 }
 
+corvane::Value errorReply(corvane::Value id, int code, std::string message) {
+    return corvane::JsonObject{{"jsonrpc", "2.0"}, {"id", std::move(id)},
+                               {"error", corvane::JsonObject{{"code", code}, {"message", std::move(message)}}}};
+}
+
+// The reply to a message's text; none for a notification or a response.
 std::optional<std::string> answer(std::string_view text) {
     auto parsed = corvane::json::parse(text);
     const corvane::Value* message = std::get_if<corvane::Value>(&parsed);
     if (!message) return corvane::json::write(errorReply(nullptr, -32700, "Parse error"));
-    if (!message->isObject()) return corvane::json::write(errorReply(nullptr, -32600, "Invalid Request"));
-    const corvane::Value* id = message->asObject().find("id");
-    if (!id) return std::nullopt;
-    const corvane::Value* params = message->asObject().find("params");
-    corvane::Result<corvane::RenameParams> rename =
+    auto invalid = [] { return corvane::json::write(errorReply(nullptr, -32600, "Invalid Request")); };
+    if (!message->isObject()) return invalid();              // a batch too: not taken apart
+    corvane::json::ObjectView members = message->asObject();
+    const corvane::Value* jsonrpc = members.find("jsonrpc");
+    const corvane::Value* id = members.find("id");
+    const corvane::Value* method = members.find("method");
+    const corvane::Value* params = members.find("params");
+    if (!jsonrpc || !jsonrpc->isString() || jsonrpc->asString() != "2.0") return invalid();
+    if (id && !id->isString() && !id->isNumber() && !id->isNull()) return invalid();
+    if (!method && (members.find("result") || members.find("error"))) return std::nullopt;   // a response
+    if (!method || !method->isString()) return invalid();
+    if (params && !params->isObject() && !params->isArray()) return invalid();
+    if (!id) return std::nullopt;                            // a notification: never answered
+    if (method->asString() != "textDocument/rename")
+        return corvane::json::write(errorReply(*id, -32601, "Method not found"));
+    corvane::Result<corvane::RenameParams> rename =          // no params: null, which does not decode
         corvane::parseJSON<corvane::RenameParams>(params ? *params : corvane::Value());
     if (!rename) return corvane::json::write(errorReply(*id, -32602, rename.failure().describe()));
-    corvane::WorkspaceEdit edit = renameSymbol(*rename);
+    corvane::WorkspaceEdit edit = renameSymbol(*rename);     // the program's own
     return corvane::json::write(corvane::JsonObject{{"jsonrpc", "2.0"}, {"id", *id}, {"result", corvane::toJSON(edit)}});
 }
 
-// The replies the README's answer() gives: a result, an error for parameters that do not decode
-// (carrying the request's id as it came), for a text that is no JSON and for a JSON value that
-// is no message (with a null id), and none for a notification, whether its parameters decode or not.
+// The replies the README's answer() gives, each written out from JSON-RPC 2.0's rules: a
+// result; -32602 for parameters that do not decode and -32601 for a method not served, each
+// carrying the request's id as it came (a string, a null); -32700 for a text that is no JSON and
+// -32600 for a JSON value that is no well-formed message, a batch included, each with a null id,
+// with or without an id of its own; and none for a notification, whether its method is served
+// and its parameters decode or not, nor for a response.
 TEST(ReadmeExamples, ErrorReplies) {
     const std::string position = R"("position":{"character":4,"line":2},"textDocument":{"uri":"file:///a.c"})";
+    const std::string rename = R"("method":"textDocument/rename","params":{"newName":"count",)" + position + "}";
+    const std::string invalid = R"({"error":{"code":-32600,"message":"Invalid Request"},"id":null,"jsonrpc":"2.0"})";
     const struct {
         std::string text;
         std::optional<std::string> reply;
     } cases[] = {
-        {R"({"jsonrpc":"2.0","id":1,"method":"textDocument/rename","params":{"newName":"count",)" + position + "}}",
+        {R"({"jsonrpc":"2.0","id":1,)" + rename + "}",
          R"({"id":1,"jsonrpc":"2.0","result":{"changes":{"file:///a.c":[{"newText":"count",)"
          R"("range":{"end":{"character":9,"line":2},"start":{"character":4,"line":2}}}]}}})"},
+
+        // Parameters that do not decode, or are not there.
         {R"({"jsonrpc":"2.0","id":2,"method":"textDocument/rename","params":{)" + position + "}}",
          R"({"error":{"code":-32602,"message":"Error in $: key \"newName\" not found"},"id":2,"jsonrpc":"2.0"})"},
         {R"({"jsonrpc":"2.0","id":"r-2","method":"textDocument/rename","params":{"newName":"n","position":{"character":4},)"
@@ -358,15 +377,56 @@ TEST(ReadmeExamples, ErrorReplies) {
         {R"({"jsonrpc":"2.0","id":2,"method":"textDocument/rename"})",
          R"({"error":{"code":-32602,"message":"Error in $: parsing RenameParams failed, expected Object, but encountered Null"},)"
          R"("id":2,"jsonrpc":"2.0"})"},
-        {R"({"jsonrpc":"2.0","id":3,"method":"textDocument/rename","params":)",
-         R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})"},
-        {"", R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})"},
-        {R"([{"jsonrpc":"2.0","id":4}])", R"({"error":{"code":-32600,"message":"Invalid Request"},"id":null,"jsonrpc":"2.0"})"},
-        {R"({"jsonrpc":"2.0","method":"textDocument/rename","params":{}})", std::nullopt},
-        {R"({"jsonrpc":"2.0","method":"textDocument/rename","params":{"newName":"count",)" + position + "}}", std::nullopt},
+        // An array is a structured value: it gets as far as decoding, which wants an object.
+        {R"({"jsonrpc":"2.0","id":12,"method":"textDocument/rename","params":[]})",
+         R"({"error":{"code":-32602,"message":"Error in $: parsing RenameParams failed, expected Object, but encountered Array"},)"
+         R"("id":12,"jsonrpc":"2.0"})"},
         // A null id is an id: the request is answered.
         {R"({"jsonrpc":"2.0","id":null,"method":"textDocument/rename","params":{)" + position + "}}",
          R"({"error":{"code":-32602,"message":"Error in $: key \"newName\" not found"},"id":null,"jsonrpc":"2.0"})"},
+
+        // A method not served: a request is told so, a notification is not.
+        {R"({"jsonrpc":"2.0","id":5,"method":"textDocument/hover","params":{)" + position + "}}",
+         R"({"error":{"code":-32601,"message":"Method not found"},"id":5,"jsonrpc":"2.0"})"},
+        {R"({"jsonrpc":"2.0","method":"$/cancelRequest","params":{"id":5}})", std::nullopt},
+
+        // Not JSON.
+        {R"({"jsonrpc":"2.0","id":3,"method":"textDocument/rename","params":)",
+         R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})"},
+        {"", R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})"},
+
+        // Not an object: a batch, even of a request that would be answered alone, and an empty one.
+        {R"([{"jsonrpc":"2.0","id":4}])", invalid},
+        {R"([{"jsonrpc":"2.0","id":1,)" + rename + "}]", invalid},
+        {"[]", invalid},
+
+        // No JSON-RPC 2.0 message, each otherwise a request that would be answered.
+        {R"({"jsonrpc":"1.0","id":1,)" + rename + "}", invalid},
+        {R"({"id":1,)" + rename + "}", invalid},
+        {R"({"jsonrpc":2,"id":1,)" + rename + "}", invalid},
+        // An id of no type JSON-RPC allows is not echoed back.
+        {R"({"jsonrpc":"2.0","id":{"n":1},)" + rename + "}", invalid},
+        {R"({"jsonrpc":"2.0","id":[1],)" + rename + "}", invalid},
+        {R"({"jsonrpc":"2.0","id":true,)" + rename + "}", invalid},
+        {R"({"jsonrpc":"2.0","id":6,"method":7,"params":{"newName":"count",)" + position + "}}", invalid},
+        {R"({"jsonrpc":"2.0","method":1,"params":"bar"})", invalid},
+        // Parameters that are no structured value, in a request and in a notification.
+        {R"({"jsonrpc":"2.0","id":11,"method":"textDocument/rename","params":"bar"})", invalid},
+        {R"({"jsonrpc":"2.0","id":11,"method":"textDocument/rename","params":null})", invalid},
+        {R"({"jsonrpc":"2.0","method":"textDocument/rename","params":3})", invalid},
+        // No method, and no result or error either.
+        {R"({"jsonrpc":"2.0","id":10,"params":{"newName":"count",)" + position + "}}", invalid},
+        {R"({"jsonrpc":"2.0","id":1})", invalid},
+        {"{}", invalid},
+
+        // Responses to the server's own requests (workspace/applyEdit, client/registerCapability).
+        {R"({"jsonrpc":"2.0","id":1,"result":{"applied":true}})", std::nullopt},
+        {R"({"jsonrpc":"2.0","id":8,"result":null})", std::nullopt},
+        {R"({"jsonrpc":"2.0","id":9,"error":{"code":-32603,"message":"cannot apply"}})", std::nullopt},
+
+        // Notifications, whether their parameters decode or not.
+        {R"({"jsonrpc":"2.0","method":"textDocument/rename","params":{}})", std::nullopt},
+        {R"({"jsonrpc":"2.0",)" + rename + "}", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(answer(c.text), c.reply) << c.text;
 }

@@ -13,16 +13,23 @@
 //   fork   the same thread held, the process forks; in the child a new thread parses, the child
 //          unloads the library and lets the thread end, and ends as a child that forked at any
 //          other moment would (the parent checks its exit status)
-// In each of these the key the program makes after the unload must take the number the
-// library's key had (the lowest free one, where the library's went). Two more modes unload the
-// library as the program exits, after its own objects went, with the third thread held as in
-// `held`:
+//   fork-ending       a thread that parsed is held for good inside the library's key destructor
+//                     as it ends (in its first free there, which this program interposes), and
+//                     the process forks; the child's copy of the destructor's count never falls,
+//                     so its unload waits the closing's second for it, then goes as in `fork`
+//   fork-ending-exit  the same, but the child exits: as the program exits the library's code
+//                     stays, so the exit does not wait for the count, and ends within 0.4 s
+// In each of these but the last the key the program makes after the unload must take the number
+// the library's key had (the lowest free one, where the library's went), and the child's unload
+// (in `fork` and `fork-ending`) must take the closing's second, and less than two. Two more
+// modes unload the library as the program exits, after its own objects went, with the third
+// thread held as in `held`:
 //   atexit      from an atexit handler the program registered before it loaded the library
 //   destructor  from the destructor of an object at namespace scope
 // There the key stays for the held thread, and so must the code its destructor runs: the
 // worker, let go after the unload, must end cleanly, and a key made then must not take the
 // library's key's number.
-// Three more modes race threads against the unload, one race a run; [delay] is in microseconds:
+// Four more modes race threads against the unload, one race a run; [delay] is in microseconds:
 //   ending [delay]          eight threads parse a 41 KB array each, then end as main unloads the
 //                           library after the delay: a thread may be ending, in the library's
 //                           code that gives its documents back, as the library goes
@@ -38,6 +45,7 @@
 #include <dlfcn.h>
 #include <malloc.h>
 #include <pthread.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <atomic>
@@ -84,6 +92,22 @@ extern "C" void* pthread_getspecific(pthread_key_t key) {
         for (;;) pause();
     }
     return real(key);
+}
+
+// Set on a thread as its own function returns: its next free is then inside the library's key
+// destructor, which gives the thread's documents back, and holds the thread there for good.
+thread_local bool holdAtNextFree = false;
+std::atomic<bool> heldEnding{false};
+
+// Every free of the process comes here (the program exports this definition), and goes to the C
+// library's; the C library's own frees go there directly.
+extern "C" void __libc_free(void*);
+extern "C" void free(void* p) {
+    if (holdAtNextFree) {
+        heldEnding = true;
+        for (;;) pause();
+    }
+    __libc_free(p);
 }
 
 // The bytes the C library's allocator has handed out and not had back, in every arena and
@@ -143,14 +167,69 @@ bool libraryGone(const char* path) {
 }
 
 // In the child of a fork made while a thread of the parent was held inside the library's use of
-// its key: that use's count, copied, never ends here.
+// its key, or inside its key destructor: that count, copied, never falls here, and the unload
+// waits for it until the closing's deadline, about a second.
 int unloadInTheChild(void* lib, Parse parse, const char* path) {
     ParsingThread child(parse, "child's thread");
+    const auto unloadStarts = std::chrono::steady_clock::now();
     dlclose(lib);
-    const bool fine = libraryGone(path);
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - unloadStarts);
+    const bool gone = libraryGone(path);
     child.end();
-    std::printf("child's thread ended\n");
-    return fine ? 0 : 1;
+    std::printf("child's thread ended; the child's unload took %lld ms\n", static_cast<long long>(waited.count()));
+    const bool aboutASecond = waited >= std::chrono::milliseconds(900) && waited < std::chrono::seconds(2);
+    return gone && aboutASecond ? 0 : 1;
+}
+
+// Waits up to `limit` for the child to end; prints how it ended and how long after `forked`.
+// A child still running then is killed, and counts as lost.
+bool childEndedCleanly(pid_t child, std::chrono::steady_clock::time_point forked, std::chrono::milliseconds limit) {
+    int status = 0;
+    pid_t ended;
+    while ((ended = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() - forked < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - forked);
+    if (ended == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        std::printf("the child was still running after %lld ms\n", static_cast<long long>(took.count()));
+        std::fflush(stdout);
+        return false;
+    }
+    const bool clean = ended == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::printf("the child %s, %lld ms after the fork\n",
+                ended != child ? "was lost" : WIFEXITED(status) ? (clean ? "ended cleanly" : "exited with 1") : strsignal(WTERMSIG(status)),
+                static_cast<long long>(took.count()));
+    std::fflush(stdout);
+    return clean;
+}
+
+// A thread that parses and ends, held inside the library's key destructor as it does.
+void* parseThenEndHeld(void* parse) {
+    parseNumber(reinterpret_cast<Parse>(parse), "ending thread");
+    holdAtNextFree = true;
+    return nullptr;  // the C library calls the key destructors next
+}
+
+// The modes fork-ending and fork-ending-exit: the fork made while a thread is held inside the key
+// destructor, the child unloading the library or exiting.
+int forkWhileEnding(void* lib, Parse parse, const char* path, bool childUnloads) {
+    pthread_t ending;  // not a std::thread, whose end frees its state before the key destructors run
+    if (pthread_create(&ending, nullptr, parseThenEndHeld, reinterpret_cast<void*>(parse)) != 0) return 1;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!heldEnding) {
+        if (std::chrono::steady_clock::now() > giveUp) { std::printf("the thread was not held\n"); return 1; }
+        std::this_thread::yield();
+    }
+    std::printf("a thread held inside the key's destructor\n");
+    std::fflush(stdout);
+    const auto forked = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == -1) std::_Exit(1);
+    if (child == 0) std::exit(childUnloads ? unloadInTheChild(lib, parse, path) : 0);
+    const bool clean = childEndedCleanly(child, forked, childUnloads ? std::chrono::milliseconds(5000) : std::chrono::milliseconds(400));
+    // Not through exit: the held thread is inside the library here.
+    std::_Exit(clean ? 0 : 1);
 }
 
 // Threads that each parse a JSON array of 41 KB, as a message of some size would, so that each
@@ -278,6 +357,7 @@ int main(int argc, char** argv) {
     if (!parse) { std::printf("dlsym: %s\n", dlerror()); return 1; }
     std::printf("loaded (%.*s)\n", static_cast<int>(mode.size()), mode.data());  // stdout's buffer is allocated before the heap is first measured
     if (racing) return race(lib, parse, path, mode, delay);
+    if (mode == "fork-ending" || mode == "fork-ending-exit") return forkWhileEnding(lib, parse, path, mode == "fork-ending");
     const long long beforeWorker = heapInUse();
     auto worker = std::make_unique<ParsingThread>(parse, "worker");
     if (holding) {
@@ -301,16 +381,12 @@ int main(int argc, char** argv) {
     }
     if (mode == "fork") {
         std::fflush(stdout);
+        const auto forked = std::chrono::steady_clock::now();
         const pid_t child = fork();
         if (child == -1) std::_Exit(1);
         if (child == 0) std::exit(unloadInTheChild(lib, parse, path));
-        int status = 0;
-        const bool ended = waitpid(child, &status, 0) == child;
-        std::printf("the child %s\n", !ended ? "was lost" : WIFEXITED(status) ? (WEXITSTATUS(status) == 0 ? "ended cleanly" : "exited with 1")
-                                                                   : strsignal(WTERMSIG(status)));
-        std::fflush(stdout);
         // Not through exit: the held thread is inside the library here, which exiting waits for.
-        std::_Exit(ended && WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+        std::_Exit(childEndedCleanly(child, forked, std::chrono::milliseconds(5000)) ? 0 : 1);
     }
     const long long beforeParse = heapInUse();
     parseNumber(parse, "unloading thread");
