@@ -704,23 +704,6 @@ bool isJsonNumber(std::string_view s) {
 
 namespace {
 
-// simdjson picks the implementation for this processor on its first use, making objects that
-// allocate inside functions that must not throw: where memory is short then, the process ends.
-// So it picks when the program starts, before any thread parses, and before the program's own
-// objects are made, which may call the library. The pick honours SIMDJSON_FORCE_IMPLEMENTATION:
-// set to a name simdjson lacks, or to nothing, that gives a stand-in that parses nothing and
-// judges every text beyond ASCII ill-formed (which the writers would replace), and set to an
-// implementation whose instructions this processor lacks, one that faults on its first use. The
-// library takes the best implementation the processor runs instead, so that no setting changes
-// what it reads or writes. (The stand-in needs no instructions, as the portable implementation
-// does, but is the only one that judges the empty text ill-formed. Only functions that pass no
-// standard-library type are asked: simdjson's library may be built with another one.)
-[[gnu::constructor(101)]] void pickSimdjsonImplementation() {
-    auto& active = simdjson::get_active_implementation();
-    if (!active->supported_by_runtime_system() || !active->validate_utf8("", 0))
-        active = simdjson::get_available_implementations().detect_best_supported();
-}
-
 // Set as a shared build of the library is unloaded, before its C++ objects go; still unset when
 // the library closes as the program exits, but for the objects made before that (below).
 // dlclose runs the functions of the library's .fini_array, last to first, and the C++ objects
@@ -735,14 +718,15 @@ namespace {
 bool unloading = false;
 [[gnu::destructor]] void noteUnloading() { unloading = true; }
 
-// Made after simdjson's implementations (just above), so destroyed before them: closes the
-// library, and waits for the sections that may reach them, until the deadline the first closing
-// set (ThreadEndKey's, where a thread made a document). As the program exits it first keeps the
-// library's code mapped for as long as the process lives, where that code is a shared object:
-// threads may still be inside a call, or ending through the key's destructor, when a host
-// unloads the library later in the exit (from an atexit handler it registered before it loaded
-// the library, or a namespace-scope object's destructor). (Where the library was loaded before
-// the program started, this object goes as at an unload, and ThreadEndKey keeps it instead.)
+// Made after simdjson's implementations (picked as the program starts, StagesType.cpp), so
+// destroyed before them: closes the library, and waits for the sections that may reach them,
+// until the deadline the first closing set (ThreadEndKey's, where a thread made a document). As
+// the program exits it first keeps the library's code mapped for as long as the process lives,
+// where that code is a shared object: threads may still be inside a call, or ending through the
+// key's destructor, when a host unloads the library later in the exit (from an atexit handler
+// it registered before it loaded the library, or a namespace-scope object's destructor). (Where
+// the library was loaded before the program started, this object goes as at an unload, and
+// ThreadEndKey keeps it instead.)
 struct ClosingMark {
     ~ClosingMark() {
         if (!unloading) keepLibraryMapped();
