@@ -1,7 +1,7 @@
 // simdjson reads SIMDJSON_FORCE_IMPLEMENTATION on its first use. Where that names an
 // implementation it lacks (or is empty), it picks a stand-in that parses nothing and judges
-// every text beyond ASCII ill-formed UTF-8; where it names one this processor cannot run, the
-// first parse would fault. The library then uses the best implementation the processor runs,
+// every text ill-formed UTF-8 (so the writers would replace all beyond ASCII); where it names
+// one this processor cannot run, the first parse would fault. The library then uses the best implementation the processor runs,
 // so that no setting changes what it reads or writes. These cases hold with and without the
 // setting; tests/CMakeLists.txt runs them again under several values of it.
 #include <gtest/gtest.h>

@@ -13,14 +13,15 @@ namespace {
 // So it picks when the program starts, before any thread parses, and before the program's own
 // objects are made, which may call the library. The pick honours SIMDJSON_FORCE_IMPLEMENTATION:
 // set to a name simdjson lacks, or to nothing, that gives a stand-in that parses nothing and
-// judges every text beyond ASCII ill-formed (which the writers would replace), and set to an
+// judges every text ill-formed UTF-8 (the writers would replace all beyond ASCII), and set to an
 // implementation whose instructions this processor lacks, one that faults on its first use. The
 // library takes the best implementation the processor runs instead, so that no setting changes
 // what it reads or writes. (The stand-in needs no instructions, as the portable implementation
 // does, but is the only one that judges the empty text ill-formed. Only functions that pass no
 // standard-library type are asked: simdjson's library may be built with another one.) Here, in a
-// file every program that parses or writes links (the document reader calls entryOfType), and
-// outside the document reader's batch, whose size steers g++'s inlining there.
+// file every program that parses or writes links (the document reader calls entryOfType, and
+// the writers call the reader's libraryClosing), and outside the document reader's batch, whose
+// size steers g++'s inlining there.
 [[gnu::constructor(101)]] void pickSimdjsonImplementation() {
     auto& active = simdjson::get_active_implementation();
     if (!active->supported_by_runtime_system() || !active->validate_utf8("", 0))
