@@ -117,10 +117,15 @@ long long heapInUse() {
     return static_cast<long long>(m.uordblks + m.hblkhd);
 }
 // A number: owns nothing, and is never destroyed (its destructor may be the library's code).
+// Every such parse comes before the library closes, so it must give the value (index 0).
 void parseNumber(Parse parse, const char* who) {
     alignas(Result) unsigned char room[sizeof(Result)];
     auto* r = new (room) Result(parse("1"));
     std::printf("%s parsed: %zu\n", who, r->index());
+    if (r->index() != 0) {
+        std::fflush(stdout);
+        std::_Exit(1);
+    }
 }
 
 // A thread that parses, then waits to be let go after the unload and ends.
