@@ -708,13 +708,12 @@ namespace {
 // the library closes as the program exits, but for the objects made before that (below).
 // dlclose runs the functions of the library's .fini_array, last to first, and the C++ objects
 // are destroyed from the first of them (crtbegin's, which calls __cxa_finalize), so after this
-// one. exit destroys the objects made once the program
-// started (the key's, made on the first call, among them) in its own handlers, and runs the
-// .fini_array functions after them, from the handler the C library registered as the program
-// started. (An object made while the loader still ran the initialisers of the program's shared
-// libraries, before that handler, is destroyed from crtbegin's entry at exit too: a key first
-// made then goes at the exit as at an unload.) Written and read on the thread that unloads the
-// library.
+// one. exit destroys the objects made once the program started (the key's, made on the first
+// call, among them) in its own handlers, and runs the .fini_array functions after them, from
+// the handler the C library registered as the program started. (An object made while the
+// loader still ran the initialisers of the program's shared libraries, before that handler, is
+// destroyed from crtbegin's entry at exit too: a key first made then goes at the exit as at an
+// unload.) Written and read on the thread that unloads the library.
 bool unloading = false;
 [[gnu::destructor]] void noteUnloading() { unloading = true; }
 

@@ -110,6 +110,22 @@ extern "C" void free(void* p) {
     __libc_free(p);
 }
 
+using Clock = std::chrono::steady_clock;
+
+// Milliseconds since `start`.
+long long msSince(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// Waits up to 5 s for a thread to be held; ends the process with 1 where none is.
+void waitUntilHeld(const std::atomic<bool>& flag) {
+    const auto giveUp = Clock::now() + std::chrono::seconds(5);
+    while (!flag) {
+        if (Clock::now() > giveUp) { std::printf("the thread was not held\n"); std::_Exit(1); }
+        std::this_thread::yield();
+    }
+}
+
 // The bytes the C library's allocator has handed out and not had back, in every arena and
 // mapped block (a document's buffers are large enough to be mapped blocks of their own).
 long long heapInUse() {
@@ -176,37 +192,41 @@ bool libraryGone(const char* path) {
 // waits for it until the closing's deadline, about a second.
 int unloadInTheChild(void* lib, Parse parse, const char* path) {
     ParsingThread child(parse, "child's thread");
-    const auto unloadStarts = std::chrono::steady_clock::now();
+    const auto unloadStarts = Clock::now();
     dlclose(lib);
-    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - unloadStarts);
+    const long long waited = msSince(unloadStarts);
     const bool gone = libraryGone(path);
     child.end();
-    std::printf("child's thread ended; the child's unload took %lld ms\n", static_cast<long long>(waited.count()));
-    const bool aboutASecond = waited >= std::chrono::milliseconds(900) && waited < std::chrono::seconds(2);
-    return gone && aboutASecond ? 0 : 1;
+    std::printf("child's thread ended; the child's unload took %lld ms\n", waited);
+    return gone && waited >= 900 && waited < 2000 ? 0 : 1;
 }
 
-// Waits up to `limit` for the child to end; prints how it ended and how long after `forked`.
-// A child still running then is killed, and counts as lost.
-bool childEndedCleanly(pid_t child, std::chrono::steady_clock::time_point forked, std::chrono::milliseconds limit) {
+// Forks, the child unloading the library (unloadInTheChild) or exiting at once, and ends the
+// process with 0 where the child ended cleanly within `limit` of the fork. A child still running
+// then is killed, and counts as lost. Not through exit: a held thread is inside the library here.
+[[noreturn]] void forkAndWait(void* lib, Parse parse, const char* path, bool childUnloads, long long limit) {
+    std::fflush(stdout);
+    const auto forked = Clock::now();
+    const pid_t child = fork();
+    if (child == -1) std::_Exit(1);
+    if (child == 0) std::exit(childUnloads ? unloadInTheChild(lib, parse, path) : 0);
     int status = 0;
     pid_t ended;
-    while ((ended = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() - forked < limit)
+    while ((ended = waitpid(child, &status, WNOHANG)) == 0 && msSince(forked) < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - forked);
     if (ended == 0) {
         kill(child, SIGKILL);
         waitpid(child, &status, 0);
-        std::printf("the child was still running after %lld ms\n", static_cast<long long>(took.count()));
+        std::printf("the child was still running after %lld ms\n", msSince(forked));
         std::fflush(stdout);
-        return false;
+        std::_Exit(1);
     }
     const bool clean = ended == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     std::printf("the child %s, %lld ms after the fork\n",
                 ended != child ? "was lost" : WIFEXITED(status) ? (clean ? "ended cleanly" : "exited with 1") : strsignal(WTERMSIG(status)),
-                static_cast<long long>(took.count()));
+                msSince(forked));
     std::fflush(stdout);
-    return clean;
+    std::_Exit(clean ? 0 : 1);
 }
 
 // A thread that parses and ends, held inside the library's key destructor as it does.
@@ -218,23 +238,12 @@ void* parseThenEndHeld(void* parse) {
 
 // The modes fork-ending and fork-ending-exit: the fork made while a thread is held inside the key
 // destructor, the child unloading the library or exiting.
-int forkWhileEnding(void* lib, Parse parse, const char* path, bool childUnloads) {
+[[noreturn]] void forkWhileEnding(void* lib, Parse parse, const char* path, bool childUnloads) {
     pthread_t ending;  // not a std::thread, whose end frees its state before the key destructors run
-    if (pthread_create(&ending, nullptr, parseThenEndHeld, reinterpret_cast<void*>(parse)) != 0) return 1;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!heldEnding) {
-        if (std::chrono::steady_clock::now() > giveUp) { std::printf("the thread was not held\n"); return 1; }
-        std::this_thread::yield();
-    }
+    if (pthread_create(&ending, nullptr, parseThenEndHeld, reinterpret_cast<void*>(parse)) != 0) std::_Exit(1);
+    waitUntilHeld(heldEnding);
     std::printf("a thread held inside the key's destructor\n");
-    std::fflush(stdout);
-    const auto forked = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == -1) std::_Exit(1);
-    if (child == 0) std::exit(childUnloads ? unloadInTheChild(lib, parse, path) : 0);
-    const bool clean = childEndedCleanly(child, forked, childUnloads ? std::chrono::milliseconds(5000) : std::chrono::milliseconds(400));
-    // Not through exit: the held thread is inside the library here.
-    std::_Exit(clean ? 0 : 1);
+    forkAndWait(lib, parse, path, childUnloads, childUnloads ? 5000 : 400);
 }
 
 // Threads that each parse a JSON array of 41 KB, as a message of some size would, so that each
@@ -321,15 +330,15 @@ int race(void* lib, Parse parse, const char* path, std::string_view mode, std::c
         RacingThreads threads(parse, 8, false);
         threads.letGo();
         std::this_thread::sleep_for(delay);
-        const auto unloadStarts = std::chrono::steady_clock::now();
+        const auto unloadStarts = Clock::now();
         dlclose(lib);
         // The unload waits only for threads inside the key's destructor, which frees a few
         // blocks: a wait of the closing's whole second would be a count that never fell.
-        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - unloadStarts);
+        const long long waited = msSince(unloadStarts);
         const AfterUnload after = afterUnload(path);
         threads.join();
-        std::printf("racing threads ended; the unload took %lld ms\n", static_cast<long long>(waited.count()));
-        return after.mapped || waited > std::chrono::milliseconds(500) ? 1 : 0;
+        std::printf("racing threads ended; the unload took %lld ms\n", waited);
+        return after.mapped || waited > 500 ? 1 : 0;
     }
     Write write = nullptr;
     if (mode == "writing-atexit") {
@@ -362,7 +371,7 @@ int main(int argc, char** argv) {
     if (!parse) { std::printf("dlsym: %s\n", dlerror()); return 1; }
     std::printf("loaded (%.*s)\n", static_cast<int>(mode.size()), mode.data());  // stdout's buffer is allocated before the heap is first measured
     if (racing) return race(lib, parse, path, mode, delay);
-    if (mode == "fork-ending" || mode == "fork-ending-exit") return forkWhileEnding(lib, parse, path, mode == "fork-ending");
+    if (mode == "fork-ending" || mode == "fork-ending-exit") forkWhileEnding(lib, parse, path, mode == "fork-ending");
     const long long beforeWorker = heapInUse();
     auto worker = std::make_unique<ParsingThread>(parse, "worker");
     if (holding) {
@@ -370,11 +379,7 @@ int main(int argc, char** argv) {
             holdAtNextKeyRead = true;
             parseNumber(parse, "held thread");
         }).detach();
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!held) {
-            if (std::chrono::steady_clock::now() > giveUp) { std::printf("the thread was not held\n"); std::_Exit(1); }
-            std::this_thread::yield();
-        }
+        waitUntilHeld(held);
         std::printf("a thread held reading the library's key: %s\n", heldReading == librarysKey ? "yes" : "no");
         if (heldReading != librarysKey) std::_Exit(1);
     }
@@ -384,15 +389,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         std::exit(0);
     }
-    if (mode == "fork") {
-        std::fflush(stdout);
-        const auto forked = std::chrono::steady_clock::now();
-        const pid_t child = fork();
-        if (child == -1) std::_Exit(1);
-        if (child == 0) std::exit(unloadInTheChild(lib, parse, path));
-        // Not through exit: the held thread is inside the library here, which exiting waits for.
-        std::_Exit(childEndedCleanly(child, forked, std::chrono::milliseconds(5000)) ? 0 : 1);
-    }
+    if (mode == "fork") forkAndWait(lib, parse, path, true, 5000);
     const long long beforeParse = heapInUse();
     parseNumber(parse, "unloading thread");
     const long long parsed = heapInUse();
