@@ -1,7 +1,8 @@
 // Throughput of corvane on large protocol messages, beside a bare simdjson parse (and
 // simdjson's, nlohmann::json's and Boost.JSON's parsing and writing) of the same text,
-// measured in the same run. Every figure is MB/s of the message's JSON text; the table at
-// the end also gives each operation's speed as a ratio to the simdjson parse of that message.
+// measured in the same run, and the cost per call of small ones. Every benchmark runs several
+// times, its repetitions interleaved at random with all the others', so that each operation
+// and each baseline sees the same load; report.cpp makes the medians, ratios and goals of it.
 // Every library is measured alike: what a parse or decode builds is destroyed outside the
 // timing (each also has a row that times the destruction with it), and heap use is counted
 // in a pass of its own, so the timed runs allocate at the plain malloc's cost.
@@ -22,7 +23,9 @@
 #include <simdjson.h>
 
 #include "Language/LSP/Protocol/Types.hpp"
+#include "load.hpp"
 #include "messages.hpp"
+#include "report.hpp"
 
 using namespace corvane;
 
@@ -81,6 +84,16 @@ const std::vector<Message>& messages() {
     return m;
 }
 
+RunFacts facts;  // what the run measures besides the timings
+
+// Registers a benchmark with the lower and upper quartiles among its statistics.
+template <class F>
+benchmark::internal::Benchmark* add(const std::string& name, F f) {
+    return benchmark::RegisterBenchmark(name.c_str(), f)
+        ->ComputeStatistics("q1", lowerQuartile)
+        ->ComputeStatistics("q3", upperQuartile);
+}
+
 template <class F>
 void run(benchmark::State& state, const Message& m, F&& f) {
     for (auto _ : state) f();
@@ -128,8 +141,6 @@ double heapBytesPerTextByte(const Message& m) {
     return static_cast<double>(held) / static_cast<double>(m.text.size());
 }
 
-std::map<std::size_t, double> heapRatios;
-
 // Kilobytes of a line of /proc/self/status (VmRSS, VmHWM); -1 where there is none.
 long statusKilobytes(const std::string& key) {
     std::ifstream status("/proc/self/status");
@@ -137,10 +148,6 @@ long statusKilobytes(const std::string& key) {
         if (line.compare(0, key.size() + 1, key + ":") == 0) return std::atol(line.c_str() + key.size() + 1);
     return -1;
 }
-
-// Heap bytes the decoding thread still holds once what it decoded is freed (its parsers'
-// buffers, kept for its next message), by message.
-std::map<std::size_t, long long> keptBytes;
 
 // Bytes the allocator holds, from its own count.
 long long allocatedBytes() {
@@ -151,10 +158,10 @@ long long allocatedBytes() {
 // Peak resident bytes of decoding the text, above what was resident before, per byte of
 // text: the decoded value, the parser's buffers and the copy of the text. It decodes on a
 // fresh thread, whose parsers start without buffers as on a server's first message, and
-// notes in keptBytes[i] what that thread keeps afterwards. -1 where the system cannot tell
+// notes in `kept` what that thread keeps afterwards. -1 where the system cannot tell
 // (resetting the peak needs Linux's /proc/self/clear_refs).
 template <class T>
-double peakResidentPerTextByte(const std::string& text, std::size_t i) {
+double peakResidentPerTextByte(const std::string& text, long long& kept) {
     // The allocator's default thresholds while measuring, as in a program that does not tune
     // them: a large buffer is mapped for itself and given back to the system when freed.
     mallopt(M_TRIM_THRESHOLD, 128 * 1024);
@@ -166,10 +173,10 @@ double peakResidentPerTextByte(const std::string& text, std::size_t i) {
     reset << "5";  // the peak starts again from what is resident now
     reset.close();
     if (reset && before >= 0) {
-        std::thread([&text, i] {
+        std::thread([&text, &kept] {
             const long long start = allocatedBytes();
             benchmark::DoNotOptimize(decode<T>(text));
-            keptBytes[i] = allocatedBytes() - start;
+            kept = allocatedBytes() - start;
         }).join();
         const long peak = statusKilobytes("VmHWM");
         if (peak >= 0) ratio = static_cast<double>(peak - before) * 1024.0 / static_cast<double>(text.size());
@@ -179,15 +186,17 @@ double peakResidentPerTextByte(const std::string& text, std::size_t i) {
     return ratio;
 }
 
-std::map<std::size_t, double> peakRatios;
-
 template <class T>
 void registerMessage(std::size_t i) {
     const Message& m = messages()[i];
-    heapRatios[i] = heapBytesPerTextByte<T>(m);
-    peakRatios[i] = peakResidentPerTextByte<T>(m.text, i);
+    MessageFacts& about = facts.large[i];
+    about.name = m.name;
+    about.bytes = m.text.size();
+    about.heap = heapBytesPerTextByte<T>(m);
+    about.peak = peakResidentPerTextByte<T>(m.text, about.kept);
+    about.measured = true;
     const std::string p = std::to_string(i) + "/";
-    auto add = [&](const std::string& op, auto f) { benchmark::RegisterBenchmark((p + op).c_str(), f)->MinTime(0.3); };
+    auto add = [&](const std::string& op, auto f) { ::add(p + op, f); };
 
     add("simdjson parse", [&m](benchmark::State& s) {
         simdjson::dom::parser parser;
@@ -288,6 +297,13 @@ void registerMessage(std::size_t i) {
     });
 }
 
+// The value the members `at` lead to from a message, each an object's member.
+const Value* within(const Value& message, const std::vector<std::string>& at) {
+    const Value* v = &message;
+    for (const std::string& member : at) v = v->asObject().find(member);
+    return v;
+}
+
 const std::vector<SmallMessage>& small() {
     static const std::vector<SmallMessage> m = smallMessages();
     return m;
@@ -295,16 +311,15 @@ const std::vector<SmallMessage>& small() {
 
 // A small message's rows, named "s<k>/<operation>", in ns per call: the simdjson parse of its
 // text, its decode as a program does it message after message (the value is destroyed in the
-// timing, as it is once handled), and where it comes with its notification, the decode of the
-// params out of the whole message: parsed into a Value, the member found, parseJSON on it.
+// timing, as it is once handled), and the decode of the params out of the whole JSON-RPC
+// message, as a server does it: parsed into a Value, the members found, parseJSON on the last.
 template <class T>
 void registerSmall(std::size_t k) {
     const SmallMessage& m = small()[k];
     (void)decoded<T>(m.params);
+    facts.small.push_back({m.params.name, m.params.text.size()});
     const std::string p = "s" + std::to_string(k) + "/";
-    auto add = [&](const std::string& op, auto f) {
-        benchmark::RegisterBenchmark((p + op).c_str(), f)->MinTime(0.3)->Unit(benchmark::kNanosecond);
-    };
+    auto add = [&](const std::string& op, auto f) { ::add(p + op, f)->Unit(benchmark::kNanosecond); };
     add("simdjson parse", [&m](benchmark::State& s) {
         simdjson::dom::parser parser;
         simdjson::padded_string text(m.params.text);
@@ -322,12 +337,14 @@ void registerSmall(std::size_t k) {
         const boost::json::value doc = boostParse(m.params.text);
         for (auto _ : s) benchmark::DoNotOptimize(boost::json::serialize(doc));
     });
-    if (m.notification.empty()) return;
+    if (!parseJSON<T>(*within(std::get<Value>(json::parse(m.message)), m.at))) {
+        std::fprintf(stderr, "%s does not decode out of its message\n", m.params.name.c_str());
+        std::exit(1);
+    }
     add("params through a Value", [&m](benchmark::State& s) {
         for (auto _ : s) {
-            auto parsed = json::parse(m.notification);
-            const Value* params = std::get<Value>(parsed).asObject().find("params");
-            benchmark::DoNotOptimize(parseJSON<T>(*params));
+            auto parsed = json::parse(m.message);
+            benchmark::DoNotOptimize(parseJSON<T>(*within(std::get<Value>(parsed), m.at)));
         }
     });
 }
@@ -343,106 +360,63 @@ const std::vector<LargeMessage>& large() {
 // when the benchmark first runs, and its memory is measured then.
 template <class T>
 void registerLarge(std::size_t i, const LargeMessage& message) {
-    benchmark::RegisterBenchmark((std::to_string(i) + "/decode (text to typed)").c_str(), [i, &message](benchmark::State& s) {
+    MessageFacts& about = facts.large[i];
+    about.name = message.name;
+    about.refused = message.refused;
+    about.comparedTo = message.comparedTo;
+    add(std::to_string(i) + "/decode (text to typed)", [i, &message, &about](benchmark::State& s) {
         Message& m = largeBuilt[i];
         if (m.text.empty()) {
             m = Message{message.name, message.type, message.build()};
-            peakRatios[i] = peakResidentPerTextByte<T>(m.text, i);
+            about.bytes = m.text.size();
+            about.peak = peakResidentPerTextByte<T>(m.text, about.kept);
             // Which also warms the allocator for the timed runs: a refusal gets the same warm-up.
-            if (!message.refused) heapRatios[i] = heapBytesPerTextByte<T>(m);
+            if (!message.refused) about.heap = heapBytesPerTextByte<T>(m);
             else benchmark::DoNotOptimize(decode<T>(m.text));
+            about.measured = true;
         }
         run(s, m, [&] { benchmark::DoNotOptimize(decode<T>(m.text)); });
-    })->MinTime(0.3);
+    });
 }
-
-// Collects MB/s per (message, operation) while printing the usual console output.
-class Collector : public benchmark::ConsoleReporter {
-public:
-    std::map<std::size_t, std::vector<std::pair<std::string, double>>> rates;
-    std::map<std::size_t, std::vector<std::pair<std::string, double>>> smallNs;  // ns per call
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            const std::string name = r.benchmark_name();
-            const std::size_t slash = name.find('/');
-            if (name[0] == 's' && slash != std::string::npos) {
-                const std::string op = name.substr(slash + 1, name.find('/', slash + 1) - slash - 1);
-                smallNs[std::stoul(name.substr(1, slash - 1))].emplace_back(op, r.GetAdjustedRealTime());
-                continue;
-            }
-            auto it = r.counters.find("bytes_per_second");
-            if (slash == std::string::npos || it == r.counters.end()) continue;
-            const std::string op = name.substr(slash + 1, name.find('/', slash + 1) - slash - 1);
-            rates[std::stoul(name.substr(0, slash))].emplace_back(op, it->second.value / 1e6);
-        }
-    }
-};
 
 }  // namespace
 
-// A large message's rows: its decode (or refusal), the memory it took and kept, and beside the
-// message it is compared with, the ratio of their times and of their peaks.
-void printLarge(std::size_t i, const Collector& collector) {
-    const Message& m = largeBuilt[i];
-    const LargeMessage& about = large()[i - messages().size()];
-    std::printf("\n%s (%.2f MB)\n", m.name.c_str(), m.text.size() / 1e6);
-    const auto seconds = [&](std::size_t k) {  // of one decode of message k
-        const auto& rows = collector.rates.at(k);
-        return rows.empty() || rows.front().second <= 0 ? 0.0 : largeBuilt[k].text.size() / 1e6 / rows.front().second;
-    };
-    for (const auto& [op, r] : collector.rates.at(i)) std::printf("  %-38s %12.1f\n", op.c_str(), r);
-    std::printf("  %-38s %12.3f\n", about.refused ? "seconds per refusal" : "seconds per decode", seconds(i));
-    if (!about.refused) std::printf("  %-38s %12.2f\n", "heap bytes per text byte", heapRatios[i]);
-    std::printf("  %-38s %12.2f\n", "peak resident bytes per text byte", peakRatios[i]);
-    std::printf("  %-38s %12.1f\n", "MB the thread keeps afterwards", keptBytes[i] / 1048576.0);
-    const std::size_t base = messages().size() + static_cast<std::size_t>(about.comparedTo);
-    if (about.comparedTo < 0 || !collector.rates.count(base)) return;
-    const double time = seconds(base) > 0 ? seconds(i) / seconds(base) : 0;
-    const double peak = peakRatios[base] > 0 ? peakRatios[i] * m.text.size() / (peakRatios[base] * largeBuilt[base].text.size()) : 0;
-    const auto verdict = [&](double ratio) { return !about.refused ? "" : ratio <= 1.2 ? "met" : "NOT MET"; };
-    std::printf("  %-38s %12.2f %10s\n", about.refused ? "goal: time / the valid one's <= 1.2" : "time / the plain one's", time,
-                verdict(time));
-    std::printf("  %-38s %12.2f %10s\n", about.refused ? "goal: peak / the valid one's <= 1.2" : "peak / the plain one's", peak,
-                verdict(peak));
-}
+// How the benchmark runs by default: each benchmark 15 times, for at least 0.1 s each, the
+// repetitions of all of them in one random order, so that a change of the machine's load
+// falls on every operation alike. Any of these flags given to the benchmark takes their place.
+const char* const defaultArguments[] = {"--benchmark_repetitions=15", "--benchmark_min_time=0.1",
+                                        "--benchmark_enable_random_interleaving=true",
+                                        "--benchmark_display_aggregates_only=true"};
 
-// The ratio of two operations' figures, a's to b's; none where either was not run (a
-// filtered run).
-std::optional<double> ratioOf(const std::map<std::string, double>& figures, const std::string& a, const std::string& b) {
-    const auto x = figures.find(a), y = figures.find(b);
-    if (x == figures.end() || y == figures.end() || y->second <= 0) return std::nullopt;
-    return x->second / y->second;
-}
+// The benchmark's own flags, taken out before Google Benchmark reads the rest: where to write
+// the tables the README shows (--tables=PATH), and what made the run, for their first line
+// (--made-by=TEXT).
+struct Options {
+    std::vector<std::string> benchmarkArguments;
+    std::string tables, madeBy = "the benchmark";
+    int repetitions = 1;
+    double minTime = 0.5;  // Google Benchmark's own default
+    bool interleaved = false;
+};
 
-// A message's rows: each operation's figure, and beside it what toSimdjson gives for it ("-"
-// where it gives none).
-template <class Ratio>
-void printRows(const std::vector<std::pair<std::string, double>>& rows, Ratio toSimdjson) {
-    for (const auto& [op, figure] : rows) {
-        if (const std::optional<double> x = toSimdjson(op)) std::printf("  %-38s %12.1f %10.2f\n", op.c_str(), figure, *x);
-        else std::printf("  %-38s %12.1f %10s\n", op.c_str(), figure, "-");
+Options readOptions(int argc, char** argv) {
+    Options o;
+    o.benchmarkArguments.push_back(argv[0]);
+    o.benchmarkArguments.insert(o.benchmarkArguments.end(), std::begin(defaultArguments), std::end(defaultArguments));
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.starts_with("--tables=")) o.tables = a.substr(9);
+        else if (a.starts_with("--made-by=")) o.madeBy = a.substr(10);
+        else o.benchmarkArguments.push_back(a);
     }
-}
-
-// The small messages' rows: ns per call, and each operation's speed as a ratio to the
-// simdjson parse of the same text (the params through a Value also to the params' own decode).
-void printSmall(const Collector& collector) {
-    if (collector.smallNs.empty()) return;
-    std::printf("\n%-40s %12s %10s\n", "small message (bytes of JSON)", "ns per call", "x simdjson");
-    for (const auto& [k, rows] : collector.smallNs) {
-        const Message& m = small()[k].params;
-        std::printf("\n%s (%zu bytes)\n", m.name.c_str(), m.text.size());
-        const std::map<std::string, double> ns(rows.begin(), rows.end());
-        // How many times faster a is than b: the ratio of b's time to a's.
-        auto speed = [&](const std::string& a, const std::string& b) { return ratioOf(ns, b, a); };
-        printRows(rows, [&](const std::string& op) { return speed(op, "simdjson parse"); });
-        if (const std::optional<double> x = speed("params through a Value", "decode"))
-            std::printf("  %-38s %12.2f\n", "params through a Value / decode", *x);
-        if (const std::optional<double> x = speed("corvane write Value", "boost serialize"))
-            std::printf("  %-38s %12.2f %10s\n", "goal: write Value / boost serialize >= 1", *x, *x >= 1 ? "met" : "NOT MET");
+    // The last of each flag holds, as Google Benchmark reads them.
+    for (const std::string& a : o.benchmarkArguments) {
+        if (a.starts_with("--benchmark_repetitions=")) o.repetitions = std::atoi(a.c_str() + 24);
+        else if (a.starts_with("--benchmark_min_time=")) o.minTime = std::atof(a.c_str() + 21);
+        else if (a.starts_with("--benchmark_enable_random_interleaving="))
+            o.interleaved = a.substr(39) == "true" || a.substr(39) == "1";
     }
+    return o;
 }
 
 int main(int argc, char** argv) {
@@ -456,11 +430,15 @@ int main(int argc, char** argv) {
     // What made the run, after the lines scripts/bench prints above it: the compiler, and the
     // flags the library and the benchmark were compiled with (CMake's, as configured).
 #if defined(__clang__)
-    std::printf("compiler: %s\n", __VERSION__);
-#elif defined(__GNUC__)
-    std::printf("compiler: g++ %s\n", __VERSION__);
+    const std::string compiler = __VERSION__;
+#else
+    const std::string compiler = std::string("g++ ") + __VERSION__;
 #endif
+    std::printf("compiler: %s\n", compiler.c_str());
     std::printf("flags: %s\n", CORVANE_BENCH_FLAGS);
+    const Options options = readOptions(argc, argv);
+    std::printf("repetitions: %d of at least %g s each%s\n", options.repetitions, options.minTime,
+                options.interleaved ? ", interleaved at random" : "");
 
     for (std::size_t i = 0; i < messages().size(); ++i) {
         const std::string& type = messages()[i].type;
@@ -488,51 +466,34 @@ int main(int argc, char** argv) {
         else if (type == "DidChangeTextDocumentParams") registerSmall<DidChangeTextDocumentParams>(k);
         else if (type == "PublishDiagnosticsParams") registerSmall<PublishDiagnosticsParams>(k);
     }
-    benchmark::Initialize(&argc, argv);
-    Collector collector;
-    benchmark::RunSpecifiedBenchmarks(&collector);
+    facts.withBaselines = messages().size();
+    facts.madeBy = options.madeBy + "; " + compiler + ", " + CORVANE_BENCH_FLAGS;
+    facts.repetitions = options.repetitions;
+    facts.minTime = options.minTime;
+    facts.interleaved = options.interleaved;
+    int count = static_cast<int>(options.benchmarkArguments.size());
+    std::vector<char*> arguments;
+    for (const std::string& a : options.benchmarkArguments) arguments.push_back(const_cast<char*>(a.c_str()));
+    arguments.push_back(nullptr);
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
 
-    std::printf("\n%-40s %12s %10s\n", "operation", "MB/s", "x simdjson");
-    for (const auto& [i, rows] : collector.rates) {
-        if (i >= messages().size()) {
-            printLarge(i, collector);
-            continue;
-        }
-        const Message& m = messages()[i];
-        std::printf("\n%s (%.2f MB)\n", m.name.c_str(), m.text.size() / 1e6);
-        const std::map<std::string, double> rate(rows.begin(), rows.end());
-        auto ratio = [&](const std::string& a, const std::string& b) { return ratioOf(rate, a, b); };
-        printRows(rows, [&](const std::string& op) { return ratio(op, "simdjson parse"); });
-        // The goals, each as the ratio it is judged by; "-" and "not run" where an operation it
-        // compares was not run.
-        auto goal = [](const char* what, std::optional<double> value, double target, bool atMost = false) {
-            if (!value) {
-                std::printf("  %-38s %12s %10s\n", what, "-", "not run");
-                return;
-            }
-            const bool met = atMost ? *value <= target : *value >= target;
-            std::printf("  %-38s %12.2f %10s\n", what, *value, met ? "met" : "NOT MET");
-        };
-        auto info = [](const char* what, std::optional<double> value) {
-            if (value) std::printf("  %-38s %12.2f\n", what, *value);
-            else std::printf("  %-38s %12s %10s\n", what, "-", "not run");
-        };
-        goal("goal: decode / simdjson parse >= 0.5", ratio("decode (text to typed)", "simdjson parse"), 0.5);
-        goal("goal: decode / nlohmann parse >= 4", ratio("decode (text to typed)", "nlohmann parse"), 4);
-        info("decode / boost parse", ratio("decode (text to typed)", "boost parse"));
-        goal("goal: parse to Value / boost arena >= 1", ratio("corvane parse to Value", "boost parse (arena, reused parser)"), 1);
-        if (m.type == "[DocumentLink]") {
-            goal("goal: decode / boost arena >= 1", ratio("decode (text to typed)", "boost parse (arena, reused parser)"), 1);
-            goal("goal: decode / simdjson parse >= 0.35", ratio("decode (text to typed)", "simdjson parse"), 0.35);
-        }
-        goal("goal: encode / simdjson write >= 1.5", ratio("encode", "simdjson write"), 1.5);
-        goal("goal: encode / nlohmann dump >= 3", ratio("encode", "nlohmann dump"), 3);
-        info("encode / boost serialize", ratio("encode", "boost serialize"));
-        goal("goal: write Value / boost serialize >= 1", ratio("corvane write Value", "boost serialize"), 1);
-        goal("goal: hash / simdjson parse >= 1", ratio("hash", "simdjson parse"), 1);
-        goal("goal: heap bytes per text byte <= 1.5", heapRatios[i], 1.5, true);
-        std::printf("  %-38s %12.2f\n", "peak resident bytes per text byte", peakRatios[i]);
-    }
-    printSmall(collector);
+    Collector collector;
+    LoadSampler load;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    load.stop();
+    facts.leastLoad = load.least();
+    facts.mostLoad = load.most();
+    // A large message that did not run has no size or memory to show.
+    std::erase_if(facts.large, [](const auto& m) { return !m.second.measured; });
+
+    printSummary(collector, facts);
     benchmark::Shutdown();
+    if (!options.tables.empty()) {
+        if (!writeTables(collector, facts, options.tables)) {
+            std::fprintf(stderr, "cannot write %s\n", options.tables.c_str());
+            return 1;
+        }
+        std::printf("\nwrote %s\n", options.tables.c_str());
+    }
 }

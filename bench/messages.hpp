@@ -24,12 +24,13 @@ Message workspaceCapabilitiesList();  // messages_capabilities.cpp
 // Results of language features (messages_results.cpp).
 std::vector<Message> resultMessages();
 
-// Small messages as they come on the wire (messages_small.cpp), timed per call. A message may
-// come with the JSON-RPC notification that carries it as its params, to time decoding the
-// params out of the whole message.
+// Small messages as they come on the wire (messages_small.cpp), timed per call, each with the
+// JSON-RPC message that carries it, to time the server's path: the whole message parsed into a
+// Value, the members of `at` followed from it, and parseJSON on what they lead to.
 struct SmallMessage {
     Message params;
-    std::string notification;  // empty where there is none
+    std::string message;          // the request or notification around it
+    std::vector<std::string> at;  // the members from the message to params' value
 };
 std::vector<SmallMessage> smallMessages();
 

@@ -67,19 +67,32 @@ const char* const publishDiagnostics =
     R"(ine":27,"character":26}},"message":"Cannot find name 'undefinedFunction'.","severity":1,"code":2)"
     R"(304,"source":"typescript","tags":[]}]})";
 
+// The JSON-RPC message of a method around its params; a request where it has an id.
+std::string message(const char* method, const char* params, const char* id = nullptr) {
+    return std::string(R"({"jsonrpc":"2.0",)") + (id ? std::string(R"("id":)") + id + "," : "") + R"("method":")" + method +
+           R"(","params":)" + params + "}";
+}
+
 }  // namespace
 
 std::vector<SmallMessage> smallMessages() {
+    // The workspace capabilities are those of the initialize request's params, where a server
+    // finds them.
+    const std::string initialize = message("initialize", initializeParams, "1");
     return {
         {{"WorkspaceClientCapabilities: a client's workspace capabilities", "WorkspaceClientCapabilities",
           workspaceCapabilities},
-         ""},
+         initialize,
+         {"params", "capabilities", "workspace"}},
         {{"WorkspaceFoldersInitializeParams: a client's initialize parameters", "WorkspaceFoldersInitializeParams",
           initializeParams},
-         ""},
-        {{"DidChangeTextDocumentParams: one incremental change", "DidChangeTextDocumentParams", didChange}, ""},
+         initialize,
+         {"params"}},
+        {{"DidChangeTextDocumentParams: one incremental change", "DidChangeTextDocumentParams", didChange},
+         message("textDocument/didChange", didChange),
+         {"params"}},
         {{"PublishDiagnosticsParams: 5 diagnostics", "PublishDiagnosticsParams", publishDiagnostics},
-         R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":)" + std::string(publishDiagnostics) +
-             "}"},
+         message("textDocument/publishDiagnostics", publishDiagnostics),
+         {"params"}},
     };
 }

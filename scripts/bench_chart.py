@@ -5,15 +5,18 @@
 
 RESULTS is what the benchmark printed (scripts/bench keeps it in build/bench/results.txt). It
 starts with lines "<key>: <value>" that name what made the run (commit, date, machine,
-pinned to, compiler, flags); the chart's caption repeats them. Two tables end it. The first
-gives, per message, a line "<message> (<size> MB)" and under it one indented line per
-operation, "<operation>  <MB/s>  <ratio>". The second, headed "small message (bytes of JSON)",
-gives per small message a line "<message> (<size> bytes)" and under it "<operation>  <ns per
-call>  <ratio>".
+pinned to, compiler, flags, repetitions); the chart's caption repeats them. Two tables end it.
+The first gives, per message, a line "<message> (<size> MB)" and under it one indented line per
+operation, "<operation>  <MB/s>  <lower quartile>  <upper quartile>  <ratio>". The second,
+headed "small message (bytes of JSON)", gives per small message a line "<message> (<size>
+bytes)" and under it "<operation>  <ns per call>  <lower quartile>  <upper quartile>  <ratio>".
+A figure is the median of the run's repetitions; a row without quartiles (a run of one
+repetition, or results from before the benchmark repeated its runs) is drawn without them.
 
 The chart has two rows of panels, side by side, each with horizontal bars and the figure at
 each bar's end. Above, per message, corvane's decode beside the parses of the baselines and
-corvane's encode beside their writers, in MB/s of the message's JSON text; messages measured
+corvane's encode beside their writers, in MB/s of the message's JSON text, each bar the median
+with a line across its end from the lower to the upper quartile; messages measured
 without baselines (the ~100 MB decode-only ones) are left out. Below, at the left, the order
 (<=>) of two equal deep copies of each of those messages, a walk of the whole value, in MB/s
 of its JSON text; at the right, per small message, the ns per call of simdjson's parse, of
@@ -55,7 +58,7 @@ SMALL = [
 ]
 
 # The header lines scripts/bench and the benchmark print before anything else.
-HEADER_KEYS = ("commit", "date", "machine", "pinned to", "compiler", "flags")
+HEADER_KEYS = ("commit", "date", "machine", "pinned to", "compiler", "flags", "repetitions")
 TABLE_START = re.compile(r"^operation\s+MB/s")
 MESSAGE = re.compile(r"^(\S.*) \(([0-9.]+) MB\)$")
 SMALL_START = re.compile(r"^small message \(bytes of JSON\)\s+ns per call")
@@ -91,11 +94,38 @@ def read_header(lines):
     return header
 
 
+class Figure(float):
+    """A row's figure, the median of the repetitions, with their quartiles (low, high) where
+    the row gives them."""
+
+    def __new__(cls, median, low=None, high=None):
+        figure = super().__new__(cls, median)
+        figure.low, figure.high = low, high
+        return figure
+
+
+def reach(value):
+    """How far a bar and its quartiles reach."""
+    high = getattr(value, "high", None)
+    return max(value, high) if high is not None else value
+
+
+def read_figure(parts):
+    """The Figure of a row's fields after the operation: the median, then the quartiles where
+    both are numbers."""
+    median = float(parts[0])
+    try:
+        low, high = float(parts[1]), float(parts[2])
+    except (IndexError, ValueError):
+        return Figure(median)
+    return Figure(median, low, high)
+
+
 def read_rows(lines, start, message, end, size):
     """[(message, size, {operation: figure})] of the table whose heading matches start, up to
     a line matching end or the end of the output. A line matching message names a message and
     its size (converted by size); the indented lines under it are its rows, "<operation>
-    <figure> ...", of which the first figure is kept."""
+    <figure> <lower quartile> <upper quartile> ...", read by read_figure."""
     messages = []
     in_table = False
     for line in lines:
@@ -115,7 +145,7 @@ def read_rows(lines, start, message, end, size):
             parts = re.split(r"\s{2,}", line.strip())
             if len(parts) >= 2:
                 try:
-                    messages[-1][2][parts[0]] = float(parts[1])
+                    messages[-1][2][parts[0]] = read_figure(parts[1:])
                 except ValueError:
                     pass  # "-": a ratio whose operations were not both run
     return messages
@@ -150,6 +180,10 @@ def caption(header):
     built = ", ".join(header[k] for k in ("compiler", "flags") if k in header)
     if built:
         made.append(f"built with {built}")
+    repetitions = header.get("repetitions")
+    if repetitions:
+        made.append(f"each bar the median of {repetitions}, the line across its end from the lower to"
+                    " the upper quartile")
     about = ("One run of scripts/bench: " + "; ".join(made) + "." if made else
              "One run of scripts/bench (its output does not name the commit, machine or compiler).")
     return about + (" corvane decodes text into typed values and encodes them; the others parse into"
@@ -191,6 +225,7 @@ def figure(value):
 def scale(values, panel_w):
     """How a panel's bars are scaled: (the width the longest may take, leaving room for the
     figure at its end; the step between ticks; the axis's last tick; px per unit)."""
+    values = [reach(v) for v in values]
     top = max(values + [1])
     room = max(text_width(figure(v), FIGURE_SIZE) for v in values + [top]) + 6
     plot_w = panel_w - room
@@ -256,13 +291,22 @@ def chart(messages, header=None, small=()):
         text(x0 + plot_w / 2, axis_title_y, unit, TEXT_SIZE, "middle")
 
     def bar(x0, by, value, px, colour, kind=""):
-        """A bar from x0 at height by, with its figure at its end; kind names the lower panel."""
+        """A bar from x0 at height by, with its quartiles' line across its end where it has
+        them, and its figure after both; kind names the lower panel."""
         w = max(value * px, 0.5)
         classes = f" {kind}" if kind else ""
         out.append(f'<rect x="{x0:.1f}" y="{by}" width="{w:.1f}" height="{BAR}" fill="{colour}" class="bar{classes}"/>')
+        end = w
+        low, high = getattr(value, "low", None), getattr(value, "high", None)
+        if low is not None and high is not None:
+            mid = by + BAR / 2
+            x1, x2 = x0 + low * px, x0 + high * px
+            out.append(f'<path d="M{x1:.1f} {mid - 3:.1f}V{mid + 3:.1f}M{x1:.1f} {mid:.1f}H{x2:.1f}'
+                       f'M{x2:.1f} {mid - 3:.1f}V{mid + 3:.1f}" stroke="#222" fill="none" class="quartiles{classes}"/>')
+            end = max(end, high * px)
         # Centred on the bar; its em box (0.8 em above the baseline, 0.2 below) stays within
         # the bar's row.
-        text(x0 + w + 3, by + BAR / 2 + 0.3 * FIGURE_SIZE, figure(value), FIGURE_SIZE,
+        text(x0 + end + 3, by + BAR / 2 + 0.3 * FIGURE_SIZE, figure(value), FIGURE_SIZE,
              extra=f'fill="#333" class="figure{classes}"')
 
     def upper_panels(panel_title_y):

@@ -1,0 +1,66 @@
+// What the benchmark makes of its runs: each figure as the median of its repetitions with its
+// quartiles, the ratios the goals are judged by with the range those quartiles allow, each
+// goal as met, missed or unsettled, printed at the end of the run and written as the tables
+// the README shows.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Google Benchmark's statistics for the lower and upper quartile of a figure's repetitions,
+// beside its own median (linear between the nearest repetitions, as its median is for an even
+// number of them).
+double lowerQuartile(const std::vector<double>& repetitions);
+double upperQuartile(const std::vector<double>& repetitions);
+
+// A figure over the repetitions, in the unit it is measured in (MB/s, or ns per call).
+struct Figure {
+    double median, q1, q3;
+};
+
+// The figures of a run, by benchmark ("<message>/<operation>"), taken from the aggregates
+// Google Benchmark computes, while it prints its usual console output. A benchmark run once
+// (one repetition) has no aggregates: its one run stands for all three.
+class Collector : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override;
+
+    std::optional<Figure> find(const std::string& name) const;
+
+private:
+    std::map<std::string, Figure> figures_;
+};
+
+// What the run measured besides the timings, for a message.
+struct MessageFacts {
+    std::string name;
+    std::size_t bytes = 0;
+    std::optional<double> heap;  // heap bytes per text byte that the decoded value holds
+    double peak = -1;            // peak resident bytes per text byte of a decode; -1: not known
+    long long kept = 0;          // bytes the decoding thread keeps once the value is freed
+    bool refused = false;        // a text that must be refused (a large one cut short)
+    int comparedTo = -1;         // the large message it is measured beside, by number
+    bool measured = false;       // whether the facts above were taken (a large one's, when it first runs)
+};
+
+struct RunFacts {
+    std::map<std::size_t, MessageFacts> large;  // by number: the messages with baselines, then the ~100 MB ones
+    std::size_t withBaselines = 0;              // how many of them have baselines
+    std::vector<MessageFacts> small;            // by number
+    std::string madeBy;                         // commit, date, machine, core, build: what made the run
+    int repetitions = 1;
+    double minTime = 0;                                  // seconds a repetition runs at least
+    bool interleaved = false;                            // the repetitions run in a random order
+    std::optional<double> leastLoad, mostLoad;           // the machine's load average while it ran
+};
+
+// The run's figures, ratios and goals, as the benchmark's last output.
+void printSummary(const Collector& collector, const RunFacts& facts);
+
+// The same as Markdown tables, for the README; false where the file cannot be written.
+bool writeTables(const Collector& collector, const RunFacts& facts, const std::string& path);
