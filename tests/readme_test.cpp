@@ -300,7 +300,7 @@ TEST(ReadmeExamples, AResponseAndTheTypesTheLibraryDoesNotCarry) {
     auto initialize = corvane::json::parse(R"({"processId":7,"rootUri":null,"capabilities":{"workspace":{"applyEdit":true}}})");
     const corvane::Value* params = std::get_if<corvane::Value>(&initialize);
     ASSERT_NE(params, nullptr);
-    const corvane::Value* capabilities = params->asObject().find("capabilities");
+    const corvane::Value* capabilities = params && params->isObject() ? params->asObject().find("capabilities") : nullptr;
     const corvane::Value* workspace = capabilities && capabilities->isObject() ? capabilities->asObject().find("workspace") : nullptr;
     ASSERT_NE(workspace, nullptr);
     corvane::Result<corvane::WorkspaceClientCapabilities> client =
@@ -328,22 +328,26 @@ std::optional<std::string> answer(std::string_view text) {
     auto parsed = corvane::json::parse(text);
     const corvane::Value* message = std::get_if<corvane::Value>(&parsed);
     if (!message) return corvane::json::write(errorReply(nullptr, -32700, "Parse error"));
-    auto invalid = [] { return corvane::json::write(errorReply(nullptr, -32600, "Invalid Request")); };
-    if (!message->isObject()) return invalid();              // a batch too: not taken apart
+    auto invalid = [](const corvane::Value* id) {            // under the id where a string or a number, else null
+        bool echoed = id && (id->isString() || id->isNumber());
+        return corvane::json::write(errorReply(echoed ? *id : corvane::Value(), -32600, "Invalid Request"));
+    };
+    if (!message->isObject()) return invalid(nullptr);       // a batch too: not taken apart
     corvane::json::ObjectView members = message->asObject();
     const corvane::Value* jsonrpc = members.find("jsonrpc");
     const corvane::Value* id = members.find("id");
     const corvane::Value* method = members.find("method");
     const corvane::Value* params = members.find("params");
-    if (!jsonrpc || !jsonrpc->isString() || jsonrpc->asString() != "2.0") return invalid();
-    if (id && !id->isString() && !id->isNumber() && !id->isNull()) return invalid();
-    if (!method && (members.find("result") || members.find("error"))) return std::nullopt;   // a response
-    if (!method || !method->isString()) return invalid();
-    if (params && !params->isObject() && !params->isArray()) return invalid();
+    if (!jsonrpc || !jsonrpc->isString() || jsonrpc->asString() != "2.0") return invalid(id);
+    if (id && !id->isString() && !id->isNumber() && !id->isNull()) return invalid(id);
+    if (!method && (members.find("result") || members.find("error")))
+        return std::nullopt;   // a response: handed on to the server's own request that it answers
+    if (!method || !method->isString()) return invalid(id);
+    if (params && !params->isObject() && !params->isArray() && !params->isNull()) return invalid(id);
     if (!id) return std::nullopt;                            // a notification: never answered
     if (method->asString() != "textDocument/rename")
         return corvane::json::write(errorReply(*id, -32601, "Method not found"));
-    corvane::Result<corvane::RenameParams> rename =          // no params: null, which does not decode
+    corvane::Result<corvane::RenameParams> rename =          // no params, or null: null, which does not decode
         corvane::parseJSON<corvane::RenameParams>(params ? *params : corvane::Value());
     if (!rename) return corvane::json::write(errorReply(*id, -32602, rename.failure().describe()));
     corvane::WorkspaceEdit edit = renameSymbol(*rename);     // the program's own
@@ -351,15 +355,29 @@ std::optional<std::string> answer(std::string_view text) {
 }
 
 // The replies the README's answer() gives, each written out from JSON-RPC 2.0's rules: a
-// result; -32602 for parameters that do not decode and -32601 for a method not served, each
-// carrying the request's id as it came (a string, a null); -32700 for a text that is no JSON and
-// -32600 for a JSON value that is no well-formed message, a batch included, each with a null id,
-// with or without an id of its own; and none for a notification, whether its method is served
-// and its parameters decode or not, nor for a response.
+// result; -32602 for parameters that do not decode (null ones and missing ones included) and
+// -32601 for a method not served, each carrying the request's id as it came (a string, a null);
+// -32600 for a JSON value that is no well-formed message, under the message's id where that is
+// a string or a number, and with a null id where there is none, or one of another type, or the
+// value is no object (a batch included); -32700, with a null id, for a text that is no JSON; and
+// none for a notification, whether its method is served and its parameters decode or not, nor
+// for a response. What json::parse does before answer() reads the message shows here too: a
+// byte order mark and nesting beyond json::maxDepth refused, the last of members of one name kept.
 TEST(ReadmeExamples, ErrorReplies) {
     const std::string position = R"("position":{"character":4,"line":2},"textDocument":{"uri":"file:///a.c"})";
     const std::string rename = R"("method":"textDocument/rename","params":{"newName":"count",)" + position + "}";
     const std::string invalid = R"({"error":{"code":-32600,"message":"Invalid Request"},"id":null,"jsonrpc":"2.0"})";
+    const std::string parseError = R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})";
+    // -32600 under an id, given as the reply writes it.
+    auto invalidUnder = [](const std::string& id) {
+        return R"({"error":{"code":-32600,"message":"Invalid Request"},"id":)" + id + R"(,"jsonrpc":"2.0"})";
+    };
+    // A rename request without a new name, nesting `levels` deep: its own object, its params,
+    // and arrays below them.
+    auto nested = [&position](std::size_t levels) {
+        return R"({"jsonrpc":"2.0","id":17,"method":"textDocument/rename","params":{"x":)" + std::string(levels - 2, '[') +
+               std::string(levels - 2, ']') + "," + position + "}}";
+    };
     const struct {
         std::string text;
         std::optional<std::string> reply;
@@ -368,7 +386,7 @@ TEST(ReadmeExamples, ErrorReplies) {
          R"({"id":1,"jsonrpc":"2.0","result":{"changes":{"file:///a.c":[{"newText":"count",)"
          R"("range":{"end":{"character":9,"line":2},"start":{"character":4,"line":2}}}]}}})"},
 
-        // Parameters that do not decode, or are not there.
+        // Parameters that do not decode, or are not there, or are null.
         {R"({"jsonrpc":"2.0","id":2,"method":"textDocument/rename","params":{)" + position + "}}",
          R"({"error":{"code":-32602,"message":"Error in $: key \"newName\" not found"},"id":2,"jsonrpc":"2.0"})"},
         {R"({"jsonrpc":"2.0","id":"r-2","method":"textDocument/rename","params":{"newName":"n","position":{"character":4},)"
@@ -377,6 +395,9 @@ TEST(ReadmeExamples, ErrorReplies) {
         {R"({"jsonrpc":"2.0","id":2,"method":"textDocument/rename"})",
          R"({"error":{"code":-32602,"message":"Error in $: parsing RenameParams failed, expected Object, but encountered Null"},)"
          R"("id":2,"jsonrpc":"2.0"})"},
+        {R"({"jsonrpc":"2.0","id":11,"method":"textDocument/rename","params":null})",
+         R"({"error":{"code":-32602,"message":"Error in $: parsing RenameParams failed, expected Object, but encountered Null"},)"
+         R"("id":11,"jsonrpc":"2.0"})"},
         // An array is a structured value: it gets as far as decoding, which wants an object.
         {R"({"jsonrpc":"2.0","id":12,"method":"textDocument/rename","params":[]})",
          R"({"error":{"code":-32602,"message":"Error in $: parsing RenameParams failed, expected Object, but encountered Array"},)"
@@ -385,38 +406,67 @@ TEST(ReadmeExamples, ErrorReplies) {
         {R"({"jsonrpc":"2.0","id":null,"method":"textDocument/rename","params":{)" + position + "}}",
          R"({"error":{"code":-32602,"message":"Error in $: key \"newName\" not found"},"id":null,"jsonrpc":"2.0"})"},
 
-        // A method not served: a request is told so, a notification is not.
+        // A method not served: a request is told so, a notification is not, with "params":null
+        // too, as language clients send shutdown and exit.
         {R"({"jsonrpc":"2.0","id":5,"method":"textDocument/hover","params":{)" + position + "}}",
          R"({"error":{"code":-32601,"message":"Method not found"},"id":5,"jsonrpc":"2.0"})"},
         {R"({"jsonrpc":"2.0","method":"$/cancelRequest","params":{"id":5}})", std::nullopt},
+        {R"({"jsonrpc":"2.0","id":6,"method":"shutdown","params":null})",
+         R"({"error":{"code":-32601,"message":"Method not found"},"id":6,"jsonrpc":"2.0"})"},
+        {R"({"jsonrpc":"2.0","id":"s-1","method":"shutdown","params":null})",
+         R"({"error":{"code":-32601,"message":"Method not found"},"id":"s-1","jsonrpc":"2.0"})"},
+        {R"({"jsonrpc":"2.0","method":"exit","params":null})", std::nullopt},
 
-        // Not JSON.
-        {R"({"jsonrpc":"2.0","id":3,"method":"textDocument/rename","params":)",
-         R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})"},
-        {"", R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})"},
+        // Not JSON: cut short, empty, after a byte order mark (a notification too, which would
+        // get no reply), or nesting one level deeper than json::maxDepth (at it, it is answered).
+        {R"({"jsonrpc":"2.0","id":3,"method":"textDocument/rename","params":)", parseError},
+        {"", parseError},
+        {"\xEF\xBB\xBF" R"({"jsonrpc":"2.0","id":1,)" + rename + "}", parseError},
+        {"\xEF\xBB\xBF" R"({"jsonrpc":"2.0","method":"exit"})", parseError},
+        {nested(513), parseError},
+        {nested(512), R"({"error":{"code":-32602,"message":"Error in $: key \"newName\" not found"},"id":17,"jsonrpc":"2.0"})"},
+
+        // Of members of one name, the last is kept: the id answered, the method looked up.
+        {R"({"jsonrpc":"2.0","id":1,"method":"textDocument/hover","id":"last"})",
+         R"({"error":{"code":-32601,"message":"Method not found"},"id":"last","jsonrpc":"2.0"})"},
+        {R"({"jsonrpc":"2.0","id":1,"id":true,)" + rename + "}", invalid},
+        {R"({"jsonrpc":"2.0","id":true,"id":14,"method":"textDocument/rename","params":"x"})", invalidUnder("14")},
+        {R"({"jsonrpc":"2.0","id":15,"method":"textDocument/hover","method":"textDocument/rename","params":{)" + position + "}}",
+         R"({"error":{"code":-32602,"message":"Error in $: key \"newName\" not found"},"id":15,"jsonrpc":"2.0"})"},
 
         // Not an object: a batch, even of a request that would be answered alone, and an empty one.
         {R"([{"jsonrpc":"2.0","id":4}])", invalid},
         {R"([{"jsonrpc":"2.0","id":1,)" + rename + "}]", invalid},
         {"[]", invalid},
 
-        // No JSON-RPC 2.0 message, each otherwise a request that would be answered.
-        {R"({"jsonrpc":"1.0","id":1,)" + rename + "}", invalid},
-        {R"({"id":1,)" + rename + "}", invalid},
-        {R"({"jsonrpc":2,"id":1,)" + rename + "}", invalid},
-        // An id of no type JSON-RPC allows is not echoed back.
+        // No JSON-RPC 2.0 message, each otherwise a request that would be answered: under its id.
+        {R"({"jsonrpc":"1.0","id":1,)" + rename + "}", invalidUnder("1")},
+        {R"({"id":1,)" + rename + "}", invalidUnder("1")},
+        {R"({"jsonrpc":2,"id":1,)" + rename + "}", invalidUnder("1")},
+        {R"({"jsonrpc":"2.1","id":"r-3",)" + rename + "}", invalidUnder(R"("r-3")")},
+        {R"({"jsonrpc":"1.0","id":3,"method":"shutdown","params":null})", invalidUnder("3")},
+        // An id of no type JSON-RPC allows is not echoed back, whatever else is wrong; a null one
+        // goes back as null.
         {R"({"jsonrpc":"2.0","id":{"n":1},)" + rename + "}", invalid},
         {R"({"jsonrpc":"2.0","id":[1],)" + rename + "}", invalid},
         {R"({"jsonrpc":"2.0","id":true,)" + rename + "}", invalid},
-        {R"({"jsonrpc":"2.0","id":6,"method":7,"params":{"newName":"count",)" + position + "}}", invalid},
+        {R"({"jsonrpc":"1.0","id":true,)" + rename + "}", invalid},
+        {R"({"jsonrpc":"2.0","id":false,"method":1})", invalid},
+        {R"({"jsonrpc":"1.0","id":null,)" + rename + "}", invalid},
+        // A method that is no string: under the request's id, a string or any number, and with
+        // a null id where there is none.
+        {R"({"jsonrpc":"2.0","id":6,"method":7,"params":{"newName":"count",)" + position + "}}", invalidUnder("6")},
+        {R"({"jsonrpc":"2.0","id":"a","method":1})", invalidUnder(R"("a")")},
+        {R"({"jsonrpc":"2.0","id":2.5,"method":null})", invalidUnder("2.5")},
         {R"({"jsonrpc":"2.0","method":1,"params":"bar"})", invalid},
-        // Parameters that are no structured value, in a request and in a notification.
-        {R"({"jsonrpc":"2.0","id":11,"method":"textDocument/rename","params":"bar"})", invalid},
-        {R"({"jsonrpc":"2.0","id":11,"method":"textDocument/rename","params":null})", invalid},
+        // Parameters that are no structured value nor null, in a request and in a notification.
+        {R"({"jsonrpc":"2.0","id":11,"method":"textDocument/rename","params":"bar"})", invalidUnder("11")},
+        {R"({"jsonrpc":"2.0","id":7,"method":"textDocument/rename","params":"x"})", invalidUnder("7")},
+        {R"({"jsonrpc":"2.0","id":"b","method":"textDocument/rename","params":true})", invalidUnder(R"("b")")},
         {R"({"jsonrpc":"2.0","method":"textDocument/rename","params":3})", invalid},
         // No method, and no result or error either.
-        {R"({"jsonrpc":"2.0","id":10,"params":{"newName":"count",)" + position + "}}", invalid},
-        {R"({"jsonrpc":"2.0","id":1})", invalid},
+        {R"({"jsonrpc":"2.0","id":10,"params":{"newName":"count",)" + position + "}}", invalidUnder("10")},
+        {R"({"jsonrpc":"2.0","id":1})", invalidUnder("1")},
         {"{}", invalid},
 
         // Responses to the server's own requests (workspace/applyEdit, client/registerCapability).
@@ -424,9 +474,10 @@ TEST(ReadmeExamples, ErrorReplies) {
         {R"({"jsonrpc":"2.0","id":8,"result":null})", std::nullopt},
         {R"({"jsonrpc":"2.0","id":9,"error":{"code":-32603,"message":"cannot apply"}})", std::nullopt},
 
-        // Notifications, whether their parameters decode or not.
+        // Notifications, whether their parameters decode or not, or are null.
         {R"({"jsonrpc":"2.0","method":"textDocument/rename","params":{}})", std::nullopt},
         {R"({"jsonrpc":"2.0",)" + rename + "}", std::nullopt},
+        {R"({"jsonrpc":"2.0","method":"textDocument/rename","params":null})", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(answer(c.text), c.reply) << c.text;
 }
