@@ -14,9 +14,10 @@
 //          unloads the library and lets the thread end, and ends as a child that forked at any
 //          other moment would (the parent checks its exit status)
 //   fork-ending       a thread that parsed is held for good inside the library's key destructor
-//                     as it ends (in its first free there, which this program interposes), and
-//                     the process forks; the child's copy of the destructor's count never falls,
-//                     so its unload waits the closing's second for it, then goes as in `fork`
+//                     as it ends (in its first free there, which this program interposes: a free
+//                     with that destructor on its stack), and the process forks; the child's copy
+//                     of the destructor's count never falls, so its unload waits the closing's
+//                     second for it, then goes as in `fork`
 //   fork-ending-exit  the same, but the child exits: as the program exits the library's code
 //                     stays, so the exit does not wait for the count, and ends within 0.4 s
 // In each of these but the last the key the program makes after the unload must take the number
@@ -48,8 +49,11 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <unwind.h>
 #include <atomic>
 #include <chrono>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -94,18 +98,65 @@ extern "C" void* pthread_getspecific(pthread_key_t key) {
     return real(key);
 }
 
-// Set on a thread as its own function returns: its next free is then inside the library's key
-// destructor, which gives the thread's documents back, and holds the thread there for good.
-thread_local bool holdAtNextFree = false;
+// The destructor each key was made with, by the key's number: the library makes its key through
+// this definition (the program exports it, as it does pthread_getspecific), which passes the
+// destructor on unchanged.
+using KeyDestructor = void (*)(void*);
+std::atomic<KeyDestructor> keyDestructors[PTHREAD_KEYS_MAX];
+extern "C" int pthread_key_create(pthread_key_t* key, KeyDestructor destructor) {
+    static const auto real = reinterpret_cast<int (*)(pthread_key_t*, KeyDestructor)>(dlsym(RTLD_NEXT, "pthread_key_create"));
+    const int made = real(key, destructor);
+    if (made == 0 && *key < PTHREAD_KEYS_MAX) keyDestructors[*key] = destructor;
+    return made;
+}
+
+// Whether a frame of the calling thread's stack belongs to `function`: the unwinder gives each
+// frame's function by where its unwind table entry starts, so the frame found is that function's,
+// not merely one in the same object. (Not by free's return address, which names only its nearest
+// caller: the key destructor's frees come from the library's code and from simdjson's library,
+// and a tail call, as the C++ runtime's operator delete makes to free, leaves no frame of its
+// own. The destructor's own frame stays on the stack throughout: it counts itself out after its
+// calls.)
+bool onTheStack(KeyDestructor function) {
+    struct Search {
+        std::uintptr_t start;
+        bool found;
+    } search{reinterpret_cast<std::uintptr_t>(function), false};
+    _Unwind_Backtrace(
+        [](_Unwind_Context* frame, void* s) {
+            auto& search = *static_cast<Search*>(s);
+            search.found = _Unwind_GetRegionStart(frame) == search.start;
+            return search.found ? _URC_END_OF_STACK : _URC_NO_REASON;
+        },
+        &search);
+    return search.found;
+}
+
+// Set on a thread as its own function returns: from then on the first of its frees made inside
+// the library's key destructor, which gives the thread's documents back, holds the thread there
+// for good. Its frees before that (the C library's own, say, as the thread's thread-local objects
+// go before the key destructors run) go on, counted; a thread that ends without one is never
+// held, and its mode fails.
+thread_local bool holdInKeyDestructor = false;
+thread_local bool searching = false;  // the unwinder's own frees, while it looks
 std::atomic<bool> heldEnding{false};
+std::atomic<int> freesBeforeTheHold{0};
 
 // Every free of the process comes here (the program exports this definition), and goes to the C
-// library's; the C library's own frees go there directly.
+// library's: the library's, the C++ library's, and the C library's own too, which it makes
+// through the same symbol, as it does as a thread ends (the record of each of the thread's
+// thread-local objects with a destructor, the thread's block for the keys past the first 32).
 extern "C" void __libc_free(void*);
 extern "C" void free(void* p) {
-    if (holdAtNextFree) {
-        heldEnding = true;
-        for (;;) pause();
+    if (holdInKeyDestructor && !searching && librarysKeyKnown) {
+        searching = true;
+        const bool inside = onTheStack(keyDestructors[librarysKey]);
+        searching = false;
+        if (inside) {
+            heldEnding = true;
+            for (;;) pause();
+        }
+        freesBeforeTheHold.fetch_add(1);
     }
     __libc_free(p);
 }
@@ -117,11 +168,15 @@ long long msSince(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
-// Waits up to 5 s for a thread to be held; ends the process with 1 where none is.
-void waitUntilHeld(const std::atomic<bool>& flag) {
+// Waits up to 5 s for a thread to be held `where`; ends the process with 1 where none is.
+void waitUntilHeld(const std::atomic<bool>& flag, const char* where) {
     const auto giveUp = Clock::now() + std::chrono::seconds(5);
     while (!flag) {
-        if (Clock::now() > giveUp) { std::printf("the thread was not held\n"); std::_Exit(1); }
+        if (Clock::now() > giveUp) {
+            std::printf("the thread was not held %s\n", where);
+            std::fflush(stdout);
+            std::_Exit(1);
+        }
         std::this_thread::yield();
     }
 }
@@ -231,9 +286,10 @@ int unloadInTheChild(void* lib, Parse parse, const char* path) {
 
 // A thread that parses and ends, held inside the library's key destructor as it does.
 void* parseThenEndHeld(void* parse) {
+    nextKeyReadIsTheLibrarys = true;
     parseNumber(reinterpret_cast<Parse>(parse), "ending thread");
-    holdAtNextFree = true;
-    return nullptr;  // the C library calls the key destructors next
+    holdInKeyDestructor = true;
+    return nullptr;  // the C library destroys the thread's thread-local objects, then calls the key destructors
 }
 
 // The modes fork-ending and fork-ending-exit: the fork made while a thread is held inside the key
@@ -241,8 +297,15 @@ void* parseThenEndHeld(void* parse) {
 [[noreturn]] void forkWhileEnding(void* lib, Parse parse, const char* path, bool childUnloads) {
     pthread_t ending;  // not a std::thread, whose end frees its state before the key destructors run
     if (pthread_create(&ending, nullptr, parseThenEndHeld, reinterpret_cast<void*>(parse)) != 0) std::_Exit(1);
-    waitUntilHeld(heldEnding);
-    std::printf("a thread held inside the key's destructor\n");
+    waitUntilHeld(heldEnding, "inside the library's key destructor");
+    // The function the hold found on the stack is the library's key's destructor, and the
+    // library's own code: it lies in the object that holds parse.
+    Dl_info destructor{}, library{};
+    const bool theLibrarys = dladdr(reinterpret_cast<void*>(keyDestructors[librarysKey].load()), &destructor) != 0 &&
+                             dladdr(reinterpret_cast<void*>(parse), &library) != 0 && destructor.dli_fbase == library.dli_fbase;
+    std::printf("a thread held inside the library's key destructor: %s (%d of its frees before it, outside it)\n",
+                theLibrarys ? "yes" : "no", freesBeforeTheHold.load());
+    if (!theLibrarys) std::_Exit(1);
     forkAndWait(lib, parse, path, childUnloads, childUnloads ? 5000 : 400);
 }
 
@@ -379,7 +442,7 @@ int main(int argc, char** argv) {
             holdAtNextKeyRead = true;
             parseNumber(parse, "held thread");
         }).detach();
-        waitUntilHeld(held);
+        waitUntilHeld(held, "reading the library's key");
         std::printf("a thread held reading the library's key: %s\n", heldReading == librarysKey ? "yes" : "no");
         if (heldReading != librarysKey) std::_Exit(1);
     }
