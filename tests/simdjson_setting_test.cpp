@@ -1,13 +1,18 @@
 // simdjson reads SIMDJSON_FORCE_IMPLEMENTATION on its first use. Where that names an
 // implementation it lacks (or is empty), it picks a stand-in that parses nothing and judges
 // every text ill-formed UTF-8 (so the writers would replace all beyond ASCII); where it names
-// one this processor cannot run, the first parse would fault. The library then uses the best implementation the processor runs,
-// so that no setting changes what it reads or writes. These cases hold with and without the
-// setting; tests/CMakeLists.txt runs them again under several values of it.
+// one this processor cannot run, the first parse would fault. The library then uses the best
+// implementation the processor runs, so that no setting changes what it reads or writes; a
+// setting of one the processor runs is kept. These cases hold with and without the setting;
+// tests/CMakeLists.txt runs them again under several values of it.
 #include <gtest/gtest.h>
+
+#include <simdjson.h>
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <typeinfo>
 #include <variant>
 
 #include "Language/LSP/Protocol/Types.hpp"
@@ -21,6 +26,37 @@ using namespace corvane;
 TEST(SimdjsonSetting, TheRunsUnderASettingHaveIt) {
     if (std::getenv("CORVANE_SIMDJSON_SETTING_RUN") == nullptr) GTEST_SKIP() << "a run without the setting";
     EXPECT_NE(std::getenv("SIMDJSON_FORCE_IMPLEMENTATION"), nullptr);
+}
+
+// A setting that names an implementation the processor runs is kept. Each implementation is
+// told by the type simdjson's library holds for it, not by its name, a string of the standard
+// library simdjson's was built with.
+TEST(SimdjsonSetting, AnImplementationTheProcessorRunsIsKept) {
+    struct Kept {
+        const char* setting;
+        const std::type_info& type;
+    };
+    const Kept cases[] = {
+        {"fallback", typeid(simdjson::fallback::implementation)},
+#if SIMDJSON_IMPLEMENTATION_WESTMERE
+        {"westmere", typeid(simdjson::westmere::implementation)},
+#endif
+    };
+    const char* setting = std::getenv("SIMDJSON_FORCE_IMPLEMENTATION");
+    for (const Kept& kept : cases) {
+        if (setting == nullptr || std::string_view(setting) != kept.setting) continue;
+        const simdjson::implementation* named = nullptr;
+        for (const simdjson::implementation* listed : simdjson::get_available_implementations())
+            if (typeid(*listed) == kept.type) named = listed;
+        ASSERT_NE(named, nullptr) << kept.setting << " is not among simdjson's implementations";
+        if (!named->supported_by_runtime_system()) GTEST_SKIP() << "this processor does not run " << kept.setting;
+        // A parse first, so that simdjson has settled on its implementation however it came to.
+        ASSERT_TRUE(std::holds_alternative<json::Value>(json::parse("[1]")));
+        const simdjson::implementation* active = simdjson::get_active_implementation();
+        EXPECT_EQ(active, named) << "active: " << typeid(*active).name();
+        return;
+    }
+    GTEST_SKIP() << "a run without a setting this processor runs";
 }
 
 TEST(SimdjsonSetting, TextIsReadAndWrittenExactly) {

@@ -11,21 +11,28 @@ namespace {
 // simdjson picks the implementation for this processor on its first use, making objects that
 // allocate inside functions that must not throw: where memory is short then, the process ends.
 // So it picks when the program starts, before any thread parses, and before the program's own
-// objects are made, which may call the library. The pick honours SIMDJSON_FORCE_IMPLEMENTATION:
-// set to a name simdjson lacks, or to nothing, that gives a stand-in that parses nothing and
-// judges every text ill-formed UTF-8 (the writers would replace all beyond ASCII), and set to an
-// implementation whose instructions this processor lacks, one that faults on its first use. The
-// library takes the best implementation the processor runs instead, so that no setting changes
-// what it reads or writes. (The stand-in needs no instructions, as the portable implementation
-// does, but is the only one that judges the empty text ill-formed. Only functions that pass no
-// standard-library type are asked: simdjson's library may be built with another one.) Here, in a
-// file every program that parses or writes links (the document reader calls entryOfType, and
-// the writers call the reader's libraryClosing), and outside the document reader's batch, whose
-// size steers g++'s inlining there.
+// objects of default priority, which may call the library. The pick honours
+// SIMDJSON_FORCE_IMPLEMENTATION where it names an implementation this processor runs. Set to a
+// name simdjson lacks, or to nothing, that gives a stand-in that parses nothing and judges every
+// text ill-formed UTF-8 (the writers would replace all beyond ASCII), and set to an
+// implementation whose instructions this processor lacks, one that faults on its first use. So
+// the library keeps the active implementation only where it is one of those simdjson lists as
+// available (the stand-in is not) and the processor runs it, and takes the best the processor
+// runs otherwise, so that no setting changes what it reads or writes. Asking whether it runs is
+// the active implementation's first use, which settles it, so it is read after that. Only
+// functions that pass no standard-library type are asked, and implementations are told apart by
+// address, not by name: simdjson's library may be built with another one. Here, in a file every
+// program that parses or writes links (the document reader calls entryOfType, and the writers
+// call the reader's libraryClosing), and outside the document reader's batch, whose size steers
+// g++'s inlining there.
 [[gnu::constructor(101)]] void pickSimdjsonImplementation() {
     auto& active = simdjson::get_active_implementation();
-    if (!active->supported_by_runtime_system() || !active->validate_utf8("", 0))
-        active = simdjson::get_available_implementations().detect_best_supported();
+    if (active->supported_by_runtime_system()) {
+        const simdjson::implementation* const settled = active;
+        for (const simdjson::implementation* listed : simdjson::get_available_implementations())
+            if (listed == settled) return;
+    }
+    active = simdjson::get_available_implementations().detect_best_supported();
 }
 
 // Stage 2 notes, for each level it opens an array or object at, where that one starts on the
