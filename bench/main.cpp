@@ -86,12 +86,12 @@ const std::vector<Message>& messages() {
 
 RunFacts facts;  // what the run measures besides the timings
 
-// Registers a benchmark with the lower and upper quartiles among its statistics.
+// Registers a benchmark with the 10th and 90th percentiles among its statistics.
 template <class F>
 benchmark::internal::Benchmark* add(const std::string& name, F f) {
     return benchmark::RegisterBenchmark(name.c_str(), f)
-        ->ComputeStatistics("q1", lowerQuartile)
-        ->ComputeStatistics("q3", upperQuartile);
+        ->ComputeStatistics("p10", tenthPercentile)
+        ->ComputeStatistics("p90", ninetiethPercentile);
 }
 
 template <class F>

@@ -19,8 +19,8 @@ double quantile(std::vector<double> values, double p) {
 
 }  // namespace
 
-double lowerQuartile(const std::vector<double>& repetitions) { return quantile(repetitions, 0.25); }
-double upperQuartile(const std::vector<double>& repetitions) { return quantile(repetitions, 0.75); }
+double tenthPercentile(const std::vector<double>& repetitions) { return quantile(repetitions, 0.1); }
+double ninetiethPercentile(const std::vector<double>& repetitions) { return quantile(repetitions, 0.9); }
 
 // A large message's benchmarks report their speed (the bytes_per_second counter, whose
 // aggregates are those of each repetition's rate), a small one's their time per call.
@@ -33,8 +33,8 @@ void Collector::ReportRuns(const std::vector<Run>& runs) {
         Figure& f = figures_[run.run_name.function_name];
         if (run.run_type == Run::RT_Iteration) f = {value, value, value};  // the aggregates, where any, follow
         else if (run.aggregate_name == "median") f.median = value;
-        else if (run.aggregate_name == "q1") f.q1 = value;
-        else if (run.aggregate_name == "q3") f.q3 = value;
+        else if (run.aggregate_name == "p10") f.low = value;
+        else if (run.aggregate_name == "p90") f.high = value;
     }
 }
 
@@ -47,16 +47,16 @@ std::optional<Figure> Collector::find(const std::string& name) const {
 namespace {
 
 // How many times faster one operation is than another, at the median and at the ends of the
-// range the two figures' quartiles allow: the first's lower quartile against the other's upper,
-// and the other way round.
+// range the two figures' spreads allow: the first's low end against the other's high end, and
+// the other way round.
 struct Ratio {
     double median, low, high;
 };
 
 // From speeds (MB/s): a over b.
-Ratio ofSpeeds(const Figure& a, const Figure& b) { return {a.median / b.median, a.q1 / b.q3, a.q3 / b.q1}; }
+Ratio ofSpeeds(const Figure& a, const Figure& b) { return {a.median / b.median, a.low / b.high, a.high / b.low}; }
 // From times per call (ns): b over a.
-Ratio ofTimes(const Figure& a, const Figure& b) { return {b.median / a.median, b.q1 / a.q3, b.q3 / a.q1}; }
+Ratio ofTimes(const Figure& a, const Figure& b) { return {b.median / a.median, b.low / a.high, b.high / a.low}; }
 
 enum class Verdict { met, missed, unsettled };
 
@@ -109,7 +109,7 @@ std::string format(const char* spec, double value) {
 
 // A speed or a time, to the precision that matters at its size.
 std::string amount(double value) { return format(value >= 100 ? "%.0f" : value >= 10 ? "%.1f" : "%.2f", value); }
-std::string amountRange(const Figure& f) { return amount(f.median) + " (" + amount(f.q1) + "-" + amount(f.q3) + ")"; }
+std::string amountRange(const Figure& f) { return amount(f.median) + " (" + amount(f.low) + "-" + amount(f.high) + ")"; }
 std::string ratioRange(const Ratio& r) {
     return format("%.2f", r.median) + " (" + format("%.2f", r.low) + "-" + format("%.2f", r.high) + ")";
 }
@@ -164,7 +164,7 @@ void printGoal(const Goal& goal, const Judged& judged) {
 }
 
 void printFigure(const std::string& operation, const Figure& f, std::optional<Ratio> toSimdjson) {
-    std::printf("  %-38s %12.1f %12.1f %12.1f", operation.c_str(), f.median, f.q1, f.q3);
+    std::printf("  %-38s %12.1f %12.1f %12.1f", operation.c_str(), f.median, f.low, f.high);
     if (toSimdjson) std::printf(" %10.2f\n", toSimdjson->median);
     else std::printf(" %10s\n", "-");
 }
@@ -180,7 +180,7 @@ void printHuge(std::size_t i, const Collector& collector, const RunFacts& facts)
     std::printf("\n%s (%.2f MB)\n", m.name.c_str(), megabytes);
     printFigure("decode (text to typed)", *decode, std::nullopt);
     std::printf("  %-38s %12.3f %12.3f %12.3f\n", m.refused ? "seconds per refusal" : "seconds per decode",
-                megabytes / decode->median, megabytes / decode->q3, megabytes / decode->q1);
+                megabytes / decode->median, megabytes / decode->high, megabytes / decode->low);
     if (m.heap) std::printf("  %-38s %12.2f\n", "heap bytes per text byte", *m.heap);
     std::printf("  %-38s %12.2f\n", "peak resident bytes per text byte", m.peak);
     std::printf("  %-38s %12.1f\n", "MB the thread keeps afterwards", static_cast<double>(m.kept) / 1048576.0);
@@ -200,14 +200,14 @@ void printHuge(std::size_t i, const Collector& collector, const RunFacts& facts)
 }  // namespace
 
 void printSummary(const Collector& collector, const RunFacts& facts) {
-    std::printf("\nEach figure: the median of %d repetitions of at least %g s%s, and its lower and upper\n"
-                "quartiles. A ratio's range runs from the one figure's lower quartile over the other's upper to\n"
-                "its upper over the other's lower; a goal is met where the whole range clears its line, missed\n"
+    std::printf("\nEach figure: the median of %d repetitions of at least %g s%s, and its 10th and 90th\n"
+                "percentiles. A ratio's range runs from the one figure's 10th percentile over the other's 90th\n"
+                "to its 90th over the other's 10th; a goal is met where the whole range clears its line, missed\n"
                 "where the range lies wholly below it, and otherwise unsettled.\n",
                 facts.repetitions, facts.minTime, facts.interleaved ? ", interleaved at random" : "");
     if (facts.leastLoad && facts.mostLoad)
         std::printf("load average while it ran: %.2f to %.2f\n", *facts.leastLoad, *facts.mostLoad);
-    std::printf("\n%-40s %12s %12s %12s %10s\n", "operation", "MB/s", "lower q", "upper q", "x simdjson");
+    std::printf("\n%-40s %12s %12s %12s %10s\n", "operation", "MB/s", "10th pc", "90th pc", "x simdjson");
     for (const auto& [i, m] : facts.large) {
         if (i >= facts.withBaselines) {
             printHuge(i, collector, facts);
@@ -225,7 +225,7 @@ void printSummary(const Collector& collector, const RunFacts& facts) {
         std::printf("  %-38s %12.2f\n", "peak resident bytes per text byte", m.peak);
     }
     if (facts.small.empty()) return;
-    std::printf("\n%-40s %12s %12s %12s %10s\n", "small message (bytes of JSON)", "ns per call", "lower q", "upper q",
+    std::printf("\n%-40s %12s %12s %12s %10s\n", "small message (bytes of JSON)", "ns per call", "10th pc", "90th pc",
                 "x simdjson");
     for (std::size_t k = 0; k < facts.small.size(); ++k) {
         const MessageFacts& m = facts.small[k];
@@ -296,9 +296,10 @@ bool writeTables(const Collector& collector, const RunFacts& facts, const std::s
     out << ". Each figure is the median of " << facts.repetitions << " repetitions of at least "
         << format("%g", facts.minTime)
         << " s" << (facts.interleaved ? ", each benchmark's repetitions run in a random order among all the others'" : "")
-        << ", with the lower and upper quartiles in brackets. A ratio's brackets run from the one figure's lower quartile over the other's upper "
-           "to its upper over the other's lower. A goal is met where that whole range clears its line, missed where "
-           "it lies wholly below it, and unsettled where the run cannot tell. The heap bytes are counted, not timed.\n\n";
+        << ", with its 10th and 90th percentiles in brackets (the middle four fifths of the repetitions). A ratio's "
+           "brackets run from the one figure's 10th percentile over the other's 90th to its 90th over the other's 10th. "
+           "A goal is met where that whole range clears its line, missed where it lies wholly below it, and unsettled "
+           "where the run cannot tell. The heap bytes are counted, not timed.\n\n";
 
     std::vector<Tally> large(std::size(largeGoals)), small(std::size(smallGoals));
     std::ostringstream decoding, writing, smallTable, huge;
@@ -325,7 +326,7 @@ bool writeTables(const Collector& collector, const RunFacts& facts, const std::s
                         "/decode (text to typed)"))
                     vsPlain = ratioRange(ofSpeeds(*plain, *decode));
             huge << "| " << label << (m.refused ? ", refused" : "") << " | "
-                 << amountRange({mb / decode->median, mb / decode->q3, mb / decode->q1}) << " | " << vsPlain << " | "
+                 << amountRange({mb / decode->median, mb / decode->high, mb / decode->low}) << " | " << vsPlain << " | "
                  << format("%.2f", m.peak) << " | " << format("%.1f", static_cast<double>(m.kept) / 1048576.0)
                  << " |\n";
             continue;

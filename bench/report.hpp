@@ -1,5 +1,5 @@
-// What the benchmark makes of its runs: each figure as the median of its repetitions with its
-// quartiles, the ratios the goals are judged by with the range those quartiles allow, each
+// What the benchmark makes of its runs: each figure as the median of its repetitions with their
+// spread, the ratios the goals are judged by with the range those spreads allow, each
 // goal as met, missed or unsettled, printed at the end of the run and written as the tables
 // the README shows.
 #pragma once
@@ -12,15 +12,18 @@
 #include <string>
 #include <vector>
 
-// Google Benchmark's statistics for the lower and upper quartile of a figure's repetitions,
+// Google Benchmark's statistics for the 10th and 90th percentile of a figure's repetitions,
 // beside its own median (linear between the nearest repetitions, as its median is for an even
-// number of them).
-double lowerQuartile(const std::vector<double>& repetitions);
-double upperQuartile(const std::vector<double>& repetitions);
+// number of them): the spread of the middle four fifths, which one stray repetition does not
+// widen. (The quartiles proved too narrow: from one run to the next, a third of the ratios'
+// medians fell outside the other run's range between quartiles.)
+double tenthPercentile(const std::vector<double>& repetitions);
+double ninetiethPercentile(const std::vector<double>& repetitions);
 
-// A figure over the repetitions, in the unit it is measured in (MB/s, or ns per call).
+// A figure over the repetitions, in the unit it is measured in (MB/s, or ns per call): its
+// median, and its 10th and 90th percentiles.
 struct Figure {
-    double median, q1, q3;
+    double median, low, high;
 };
 
 // The figures of a run, by benchmark ("<message>/<operation>"), taken from the aggregates

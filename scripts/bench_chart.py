@@ -7,16 +7,16 @@ RESULTS is what the benchmark printed (scripts/bench keeps it in build/bench/res
 starts with lines "<key>: <value>" that name what made the run (commit, date, machine,
 pinned to, compiler, flags, repetitions); the chart's caption repeats them. Two tables end it.
 The first gives, per message, a line "<message> (<size> MB)" and under it one indented line per
-operation, "<operation>  <MB/s>  <lower quartile>  <upper quartile>  <ratio>". The second,
+operation, "<operation>  <MB/s>  <10th percentile>  <90th percentile>  <ratio>". The second,
 headed "small message (bytes of JSON)", gives per small message a line "<message> (<size>
-bytes)" and under it "<operation>  <ns per call>  <lower quartile>  <upper quartile>  <ratio>".
-A figure is the median of the run's repetitions; a row without quartiles (a run of one
+bytes)" and under it "<operation>  <ns per call>  <10th percentile>  <90th percentile>  <ratio>".
+A figure is the median of the run's repetitions; a row without percentiles (a run of one
 repetition, or results from before the benchmark repeated its runs) is drawn without them.
 
 The chart has two rows of panels, side by side, each with horizontal bars and the figure at
 each bar's end. Above, per message, corvane's decode beside the parses of the baselines and
 corvane's encode beside their writers, in MB/s of the message's JSON text, each bar the median
-with a line across its end from the lower to the upper quartile; messages measured
+with a line across its end from the 10th to the 90th percentile; messages measured
 without baselines (the ~100 MB decode-only ones) are left out. Below, at the left, the order
 (<=>) of two equal deep copies of each of those messages, a walk of the whole value, in MB/s
 of its JSON text; at the right, per small message, the ns per call of simdjson's parse, of
@@ -95,7 +95,7 @@ def read_header(lines):
 
 
 class Figure(float):
-    """A row's figure, the median of the repetitions, with their quartiles (low, high) where
+    """A row's figure, the median of the repetitions, with their 10th and 90th percentiles (low, high) where
     the row gives them."""
 
     def __new__(cls, median, low=None, high=None):
@@ -105,13 +105,13 @@ class Figure(float):
 
 
 def reach(value):
-    """How far a bar and its quartiles reach."""
+    """How far a bar and its spread reach."""
     high = getattr(value, "high", None)
     return max(value, high) if high is not None else value
 
 
 def read_figure(parts):
-    """The Figure of a row's fields after the operation: the median, then the quartiles where
+    """The Figure of a row's fields after the operation: the median, then the percentiles where
     both are numbers."""
     median = float(parts[0])
     try:
@@ -125,7 +125,7 @@ def read_rows(lines, start, message, end, size):
     """[(message, size, {operation: figure})] of the table whose heading matches start, up to
     a line matching end or the end of the output. A line matching message names a message and
     its size (converted by size); the indented lines under it are its rows, "<operation>
-    <figure> <lower quartile> <upper quartile> ...", read by read_figure."""
+    <figure> <10th percentile> <90th percentile> ...", read by read_figure."""
     messages = []
     in_table = False
     for line in lines:
@@ -182,8 +182,8 @@ def caption(header):
         made.append(f"built with {built}")
     repetitions = header.get("repetitions")
     if repetitions:
-        made.append(f"each bar the median of {repetitions}, the line across its end from the lower to"
-                    " the upper quartile")
+        made.append(f"each bar the median of {repetitions}, the line across its end from the 10th to"
+                    " the 90th percentile")
     about = ("One run of scripts/bench: " + "; ".join(made) + "." if made else
              "One run of scripts/bench (its output does not name the commit, machine or compiler).")
     return about + (" corvane decodes text into typed values and encodes them; the others parse into"
@@ -291,7 +291,7 @@ def chart(messages, header=None, small=()):
         text(x0 + plot_w / 2, axis_title_y, unit, TEXT_SIZE, "middle")
 
     def bar(x0, by, value, px, colour, kind=""):
-        """A bar from x0 at height by, with its quartiles' line across its end where it has
+        """A bar from x0 at height by, with its spread's line across its end where it has
         them, and its figure after both; kind names the lower panel."""
         w = max(value * px, 0.5)
         classes = f" {kind}" if kind else ""
@@ -302,7 +302,7 @@ def chart(messages, header=None, small=()):
             mid = by + BAR / 2
             x1, x2 = x0 + low * px, x0 + high * px
             out.append(f'<path d="M{x1:.1f} {mid - 3:.1f}V{mid + 3:.1f}M{x1:.1f} {mid:.1f}H{x2:.1f}'
-                       f'M{x2:.1f} {mid - 3:.1f}V{mid + 3:.1f}" stroke="#222" fill="none" class="quartiles{classes}"/>')
+                       f'M{x2:.1f} {mid - 3:.1f}V{mid + 3:.1f}" stroke="#222" fill="none" class="spread{classes}"/>')
             end = max(end, high * px)
         # Centred on the bar; its em box (0.8 em above the baseline, 0.2 below) stays within
         # the bar's row.

@@ -115,13 +115,13 @@ PublishDiagnosticsParams: 5 diagnostics (1094 bytes)
 """
 
 
-# A run of repetitions: each row's median, then its lower and upper quartiles, then the ratio;
-# a goal's range is one field, which is not a quartile.
+# A run of repetitions: each row's median, then its 10th and 90th percentiles, then the ratio;
+# a goal's range is one field, which is not a percentile.
 REPEATED = """\
 commit: 1a2b3c4
 repetitions: 12 of at least 0.1 s each, interleaved at random
 
-operation                                        MB/s      lower q      upper q x simdjson
+operation                                        MB/s      10th pc      90th pc x simdjson
 
 WorkspaceEdit: rename, 1000 files x 20 edits (2.21 MB)
   simdjson parse                                600.0        550.0        650.0       1.00
@@ -130,7 +130,7 @@ WorkspaceEdit: rename, 1000 files x 20 edits (2.21 MB)
   simdjson write                                400.0        390.0        410.0       0.67
   goal: decode at least 0.5x the simdjson parse                  0.50     0.43-0.60  unsettled
 
-small message (bytes of JSON)             ns per call      lower q      upper q x simdjson
+small message (bytes of JSON)             ns per call      10th pc      90th pc x simdjson
 
 DidChangeTextDocumentParams: one incremental change (226 bytes)
   simdjson parse                                170.0        160.0        200.0       1.00
@@ -204,7 +204,7 @@ class ReadResults(unittest.TestCase):
         self.assertEqual(bench_chart.read_table(lines(SMALL_ONLY)), [])
         self.assertEqual(bench_chart.read_small(lines(OLD_OUTPUT)), [])
 
-    def test_quartiles_read_beside_each_median(self):
+    def test_percentiles_read_beside_each_median(self):
         rows = bench_chart.read_table(lines(REPEATED))[0][2]
         decode = rows["decode (text to typed)"]
         self.assertEqual((decode, decode.low, decode.high), (300.0, 280.0, 330.0))
@@ -212,7 +212,7 @@ class ReadResults(unittest.TestCase):
         self.assertEqual((goal, goal.low, goal.high), (0.5, None, None))
         small = bench_chart.read_small(lines(REPEATED))[0][2]["simdjson parse"]
         self.assertEqual((small, small.low, small.high), (170.0, 160.0, 200.0))
-        # Rows of one figure and a ratio (a run before repetitions) have no quartiles.
+        # Rows of one figure and a ratio (a run before repetitions) have no percentiles.
         self.assertIsNone(bench_chart.read_table(lines(OUTPUT))[0][2]["decode (text to typed)"].low)
         self.assertIn("median of 12 of at least 0.1 s each, interleaved at random",
                       bench_chart.caption(bench_chart.read_header(lines(REPEATED))))
@@ -316,13 +316,13 @@ class Chart(unittest.TestCase):
         self.assertTrue(all(float(r.get("x")) > bench_chart.WIDTH / 2 for r in small))
         self.assertTrue(all(float(r.get("x")) < bench_chart.WIDTH / 2 for r in classed(root, "rect", "bar order")))
 
-    def test_quartiles_drawn_to_scale_with_the_figure_after_them(self):
+    def test_spread_drawn_to_scale_with_the_figure_after_them(self):
         svg, _ = bench_chart.chart(bench_chart.read_table(lines(REPEATED)), bench_chart.read_header(lines(REPEATED)),
                                    bench_chart.read_small(lines(REPEATED)))
         root, texts = drawn(svg)
         bars = classed(root, "rect", "bar")
-        lines_ = classed(root, "path", "quartiles")
-        self.assertEqual(len(lines_), len(bars))  # every bar of this run has its quartiles
+        lines_ = classed(root, "path", "spread")
+        self.assertEqual(len(lines_), len(bars))  # every bar of this run has its spread
         decode, decode_line = bars[0], lines_[0]  # the decode panel's first bar is corvane's
         x0, width = float(decode.get("x")), float(decode.get("width"))
         px = width / 300.0
@@ -332,7 +332,7 @@ class Chart(unittest.TestCase):
         figure = next(t for t in texts if t.get("class") == "figure")
         self.assertEqual(figure.text, "300")
         self.assertGreater(float(figure.get("x")), ends[2])  # after the line, not on it
-        self.assertEqual(len(classed(root, "path", "quartiles small")), 2)
+        self.assertEqual(len(classed(root, "path", "spread small")), 2)
 
     def test_a_lower_panel_without_figures_is_left_out(self):
         no_order = "".join(line for line in lines(OUTPUT) if "order of equal copies" not in line)
