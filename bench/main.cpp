@@ -194,7 +194,6 @@ void registerMessage(std::size_t i) {
     about.bytes = m.text.size();
     about.heap = heapBytesPerTextByte<T>(m);
     about.peak = peakResidentPerTextByte<T>(m.text, about.kept);
-    about.measured = true;
     const std::string p = std::to_string(i) + "/";
     auto add = [&](const std::string& op, auto f) { ::add(p + op, f); };
 
@@ -373,7 +372,6 @@ void registerLarge(std::size_t i, const LargeMessage& message) {
             // Which also warms the allocator for the timed runs: a refusal gets the same warm-up.
             if (!message.refused) about.heap = heapBytesPerTextByte<T>(m);
             else benchmark::DoNotOptimize(decode<T>(m.text));
-            about.measured = true;
         }
         run(s, m, [&] { benchmark::DoNotOptimize(decode<T>(m.text)); });
     });
@@ -413,6 +411,7 @@ Options readOptions(int argc, char** argv) {
     for (const std::string& a : o.benchmarkArguments) {
         if (a.starts_with("--benchmark_repetitions=")) o.repetitions = std::atoi(a.c_str() + 24);
         else if (a.starts_with("--benchmark_min_time=")) o.minTime = std::atof(a.c_str() + 21);
+        else if (a == "--benchmark_enable_random_interleaving") o.interleaved = true;
         else if (a.starts_with("--benchmark_enable_random_interleaving="))
             o.interleaved = a.substr(39) == "true" || a.substr(39) == "1";
     }
@@ -484,8 +483,8 @@ int main(int argc, char** argv) {
     load.stop();
     facts.leastLoad = load.least();
     facts.mostLoad = load.most();
-    // A large message that did not run has no size or memory to show.
-    std::erase_if(facts.large, [](const auto& m) { return !m.second.measured; });
+    // A message that did not run (a filtered run) is left out of what is judged and shown.
+    std::erase_if(facts.large, [&](const auto& m) { return !collector.ran(std::to_string(m.first) + "/"); });
 
     printSummary(collector, facts);
     benchmark::Shutdown();

@@ -44,6 +44,11 @@ std::optional<Figure> Collector::find(const std::string& name) const {
     return it->second;
 }
 
+bool Collector::ran(const std::string& prefix) const {
+    const auto it = figures_.lower_bound(prefix);
+    return it != figures_.end() && it->first.starts_with(prefix);
+}
+
 namespace {
 
 // How many times faster one operation is than another, at the median and at the ends of the
@@ -142,14 +147,18 @@ struct Judged {
     std::optional<Verdict> verdict;
 };
 
-Judged judge(const Goal& goal, const Rows& rows, const MessageFacts& facts) {
+// With fewer repetitions than this there is no spread to judge a timing by: its goals are
+// unsettled.
+constexpr int fewestRepetitions = 3;
+
+Judged judge(const Goal& goal, const Rows& rows, const MessageFacts& facts, int repetitions) {
     if (!goal.operation) {  // the heap: counted once, exactly
         if (!facts.heap) return {};
         return {std::nullopt, *facts.heap, *facts.heap <= goal.line ? Verdict::met : Verdict::missed};
     }
     const std::optional<Ratio> r = rows.ratio(goal.operation, goal.baseline);
     if (!r) return {};
-    return {r, r->median, atLeast(*r, goal.line)};
+    return {r, r->median, repetitions < fewestRepetitions ? Verdict::unsettled : atLeast(*r, goal.line)};
 }
 
 void printGoal(const Goal& goal, const Judged& judged) {
@@ -187,14 +196,14 @@ void printHuge(std::size_t i, const Collector& collector, const RunFacts& facts)
     if (m.comparedTo < 0) return;
     const std::size_t base = facts.withBaselines + static_cast<std::size_t>(m.comparedTo);
     const std::optional<Figure> plain = collector.find(std::to_string(base) + "/decode (text to typed)");
-    const MessageFacts& b = facts.large.at(base);
-    if (!plain) return;
+    const auto b = facts.large.find(base);
+    if (!plain || b == facts.large.end()) return;
     // Times per byte, as the two texts differ a little in length.
     const Ratio time = ofSpeeds(*plain, *decode);
     std::printf("  %-38s %12.2f %12.2f %12.2f\n", "time / the plain one's", time.median, time.low, time.high);
-    if (m.peak > 0 && b.peak > 0)
+    if (m.peak > 0 && b->second.peak > 0)
         std::printf("  %-38s %12.2f\n", "peak / the plain one's",
-                    m.peak * static_cast<double>(m.bytes) / (b.peak * static_cast<double>(b.bytes)));
+                    m.peak * static_cast<double>(m.bytes) / (b->second.peak * static_cast<double>(b->second.bytes)));
 }
 
 }  // namespace
@@ -205,6 +214,9 @@ void printSummary(const Collector& collector, const RunFacts& facts) {
                 "to its 90th over the other's 10th; a goal is met where the whole range clears its line, missed\n"
                 "where the range lies wholly below it, and otherwise unsettled.\n",
                 facts.repetitions, facts.minTime, facts.interleaved ? ", interleaved at random" : "");
+    if (facts.repetitions < fewestRepetitions)
+        std::printf("With fewer than %d repetitions there is no spread: each timed goal is unsettled.\n",
+                    fewestRepetitions);
     if (facts.leastLoad && facts.mostLoad)
         std::printf("load average while it ran: %.2f to %.2f\n", *facts.leastLoad, *facts.mostLoad);
     std::printf("\n%-40s %12s %12s %12s %10s\n", "operation", "MB/s", "10th pc", "90th pc", "x simdjson");
@@ -217,14 +229,16 @@ void printSummary(const Collector& collector, const RunFacts& facts) {
         std::printf("\n%s (%.2f MB)\n", m.name.c_str(), static_cast<double>(m.bytes) / 1e6);
         for (const char* op : largeOperations)
             if (const std::optional<Figure> f = rows.figure(op)) printFigure(op, *f, rows.ratio(op, "simdjson parse"));
-        for (const Goal& goal : largeGoals) printGoal(goal, judge(goal, rows, m));
+        for (const Goal& goal : largeGoals) printGoal(goal, judge(goal, rows, m, facts.repetitions));
         if (const std::optional<Ratio> r = rows.ratio("decode (text to typed)", "boost parse"))
             std::printf("  %-58s %8.2f %13s\n", "decode / boost parse", r->median, "");
         if (const std::optional<Ratio> r = rows.ratio("encode", "boost serialize"))
             std::printf("  %-58s %8.2f %13s\n", "encode / boost serialize", r->median, "");
         std::printf("  %-38s %12.2f\n", "peak resident bytes per text byte", m.peak);
     }
-    if (facts.small.empty()) return;
+    bool anySmall = false;
+    for (std::size_t k = 0; k < facts.small.size(); ++k) anySmall = anySmall || collector.ran("s" + std::to_string(k) + "/");
+    if (!anySmall) return;
     std::printf("\n%-40s %12s %12s %12s %10s\n", "small message (bytes of JSON)", "ns per call", "10th pc", "90th pc",
                 "x simdjson");
     for (std::size_t k = 0; k < facts.small.size(); ++k) {
@@ -235,8 +249,8 @@ void printSummary(const Collector& collector, const RunFacts& facts) {
         for (const char* op : smallOperations)
             if (const std::optional<Figure> f = rows.figure(op)) printFigure(op, *f, rows.ratio(op, "simdjson parse"));
         if (const std::optional<Ratio> r = rows.ratio("params through a Value", "decode"))
-            std::printf("  %-38s %12.2f %12.2f %12.2f\n", "params through a Value / decode", r->median, r->low, r->high);
-        for (const Goal& goal : smallGoals) printGoal(goal, judge(goal, rows, m));
+            std::printf("  %-38s %12.2f %12.2f %12.2f\n", "params through a Value x decode", r->median, r->low, r->high);
+        for (const Goal& goal : smallGoals) printGoal(goal, judge(goal, rows, m, facts.repetitions));
     }
 }
 
@@ -299,7 +313,10 @@ bool writeTables(const Collector& collector, const RunFacts& facts, const std::s
         << ", with its 10th and 90th percentiles in brackets (the middle four fifths of the repetitions). A ratio's "
            "brackets run from the one figure's 10th percentile over the other's 90th to its 90th over the other's 10th. "
            "A goal is met where that whole range clears its line, missed where it lies wholly below it, and unsettled "
-           "where the run cannot tell. The heap bytes are counted, not timed.\n\n";
+           "where the run cannot tell. The heap bytes are counted, not timed.";
+    if (facts.repetitions < fewestRepetitions)
+        out << " With fewer than " << fewestRepetitions << " repetitions there is no spread: each timed goal is unsettled.";
+    out << "\n\n";
 
     std::vector<Tally> large(std::size(largeGoals)), small(std::size(smallGoals));
     std::ostringstream decoding, writing, smallTable, huge;
@@ -333,7 +350,7 @@ bool writeTables(const Collector& collector, const RunFacts& facts, const std::s
         }
         std::vector<Judged> judged;
         for (std::size_t g = 0; g < std::size(largeGoals); ++g) {
-            judged.push_back(judge(largeGoals[g], rows, m));
+            judged.push_back(judge(largeGoals[g], rows, m, facts.repetitions));
             large[g].add(judged.back(), shortName(m.name));
         }
         decoding << "| " << label << " | " << amountCell(rows.figure("decode (text to typed)")) << " | "
@@ -352,9 +369,10 @@ bool writeTables(const Collector& collector, const RunFacts& facts, const std::s
     for (std::size_t k = 0; k < facts.small.size(); ++k) {
         const MessageFacts& m = facts.small[k];
         const Rows rows(collector, "s" + std::to_string(k) + "/", true);
+        if (!collector.ran("s" + std::to_string(k) + "/")) continue;
         std::vector<Judged> judged;
         for (std::size_t g = 0; g < std::size(smallGoals); ++g) {
-            judged.push_back(judge(smallGoals[g], rows, m));
+            judged.push_back(judge(smallGoals[g], rows, m, facts.repetitions));
             small[g].add(judged.back(), shortName(m.name));
         }
         smallTable << "| " << m.name << " (" << m.bytes << ") | " << amountCell(rows.figure("simdjson parse")) << " | "

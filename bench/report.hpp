@@ -34,6 +34,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override;
 
     std::optional<Figure> find(const std::string& name) const;
+    bool ran(const std::string& prefix) const;  // whether any benchmark named "<prefix>..." gave a figure
 
 private:
     std::map<std::string, Figure> figures_;
@@ -48,7 +49,6 @@ struct MessageFacts {
     long long kept = 0;          // bytes the decoding thread keeps once the value is freed
     bool refused = false;        // a text that must be refused (a large one cut short)
     int comparedTo = -1;         // the large message it is measured beside, by number
-    bool measured = false;       // whether the facts above were taken (a large one's, when it first runs)
 };
 
 struct RunFacts {

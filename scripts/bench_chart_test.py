@@ -119,7 +119,7 @@ PublishDiagnosticsParams: 5 diagnostics (1094 bytes)
 # a goal's range is one field, which is not a percentile.
 REPEATED = """\
 commit: 1a2b3c4
-repetitions: 12 of at least 0.1 s each, interleaved at random
+repetitions: 15 of at least 0.1 s each, interleaved at random
 
 operation                                        MB/s      10th pc      90th pc x simdjson
 
@@ -214,7 +214,7 @@ class ReadResults(unittest.TestCase):
         self.assertEqual((small, small.low, small.high), (170.0, 160.0, 200.0))
         # Rows of one figure and a ratio (a run before repetitions) have no percentiles.
         self.assertIsNone(bench_chart.read_table(lines(OUTPUT))[0][2]["decode (text to typed)"].low)
-        self.assertIn("median of 12 of at least 0.1 s each, interleaved at random",
+        self.assertIn("median of 15 of at least 0.1 s each, interleaved at random",
                       bench_chart.caption(bench_chart.read_header(lines(REPEATED))))
 
 
